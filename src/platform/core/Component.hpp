@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Ref.hpp"
+
+namespace zb {
+
+class SceneObject;
+class Transform;
+class World;
+
+// Something an object carries: data for the renderer or physics, or a behaviour.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    SceneObject& object() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+    const LifeToken& lifeToken() const { return life_; }
+    bool alive() const { return life_->alive; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* owner_ = nullptr;
+    LifeToken life_ = std::make_shared<Liveness>();
+};
+
+}  // namespace zb

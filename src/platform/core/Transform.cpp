@@ -1,0 +1,77 @@
+#include "platform/core/Transform.hpp"
+
+#include <algorithm>
+
+#include "platform/core/SceneObject.hpp"
+
+namespace zb {
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->transform().transformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+    return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->transform().lossyScale().scaled(localScale_) : localScale_;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    return position() + rotation() * local.scaled(lossyScale());
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    Vec3 s = lossyScale();
+    Vec3 local = rotation().inverse() * (world - position());
+    return {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+}
+
+void Transform::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->transform().inverseTransformPoint(world) : world;
+}
+
+void Transform::setRotation(Quat world) {
+    Quat r = parent_ ? parent_->transform().rotation().inverse() * world : world;
+    localRotation_ = r.normalized();
+}
+
+void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat turn = Quat::angleAxis(degrees, axis);
+    setPosition(point + turn * (position() - point));
+    setRotation(turn * rotation());
+}
+
+void Transform::lookAt(Vec3 point, Vec3 up) {
+    Vec3 dir = point - position();
+    if (dir.length() > 1e-6f) setRotation(Quat::lookRotation(dir, up));
+}
+
+void Transform::setParent(SceneObject* parent, bool keepWorldPose) {
+    if (parent == parent_ || (parent && parent->transform().isDescendantOf(owner_))) return;
+    Vec3 pos = position();
+    Quat rot = rotation();
+    if (parent_) {
+        auto& siblings = parent_->transform().children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &owner_));
+    }
+    parent_ = parent;
+    if (parent_) parent_->transform().children_.push_back(&owner_);
+    if (keepWorldPose) {
+        setPosition(pos);
+        setRotation(rot);
+    }
+}
+
+SceneObject* Transform::child(int index) const {
+    return index >= 0 && index < childCount() ? children_[index] : nullptr;
+}
+
+bool Transform::isDescendantOf(const SceneObject& ancestor) const {
+    for (SceneObject* p = &owner_; p; p = p->transform().parent())
+        if (p == &ancestor) return true;
+    return false;
+}
+
+}  // namespace zb

@@ -1,0 +1,300 @@
+#include "platform/core/World.hpp"
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace zb {
+
+namespace {
+World* gCurrent = nullptr;
+
+// A snapshot, so that moments may add components while we walk them.
+std::vector<Behaviour*> behavioursOf(const SceneObject& obj) {
+    std::vector<Behaviour*> out;
+    for (const auto& c : obj.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+    return out;
+}
+
+std::vector<std::function<void()>>& staticResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+}  // namespace
+
+World::StaticReset::StaticReset(std::function<void()> reset) { staticResets().push_back(std::move(reset)); }
+
+World::World() : prefs_(Preferences::inMemory(trace_)), physics_(std::make_unique<PhysicsWorld>(*this)) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    for (auto& reset : staticResets()) reset();
+}
+
+World::~World() {
+    for (auto& r : sequences_) r.handle.destroy();
+    sequences_.clear();
+    unloadScene();
+    for (auto& o : objects_) destroyNow(*o);
+    objects_.clear();
+    physics_.reset();
+    gCurrent = previous_;
+}
+
+World& World::current() {
+    if (!gCurrent) throw MissingReference("no world is running");
+    return *gCurrent;
+}
+
+Web& World::web() {
+    if (!web_) web_ = std::make_unique<Web>(trace_);
+    return *web_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One frame, in this order.
+void World::frame(float realDeltaTime) {
+    // 1. Time.
+    time_.realDeltaTime = realDeltaTime;
+    time_.deltaTime = realDeltaTime * time_.timeScale;
+    time_.realTime += realDeltaTime;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+    // 2. Input, and the taps it makes on buttons.
+    input_.beginFrame();
+    ui_.processPointer(input_);
+    // 3. First moment of behaviours that have not started.
+    startBehaviours();
+    // 4. Physics: fixed steps of game time, zone and collision events after each.
+    physics_->simulate(time_.deltaTime, time_.fixedStep);
+    // 5. Per-frame routines, over a snapshot: what is created now first runs next frame.
+    for (Behaviour* b : std::vector(behaviours_))
+        if (b->live_ && !b->framesUnused_) guarded(*b, "onFrame", [b] { b->onFrame(); });
+    // 6. Timed step sequences whose wait is over, in the order they were started.
+    resumeSequences();
+    // 7. After movement: cameras.
+    for (Behaviour* b : std::vector(behaviours_))
+        if (b->live_ && !b->lateFramesUnused_) guarded(*b, "onLateFrame", [b] { b->onLateFrame(); });
+    // 8. Render (front-end only).
+    if (renderHook_) renderHook_();
+    // 9. End of frame: destructions, then a requested scene load.
+    destroyPending();
+    scenes_.endOfFrame();
+}
+// ---------------------------------------------------------------------------------------------
+
+void World::setTimeScale(float scale) {
+    if (scale < 0) scale = 0;
+    if (scale == time_.timeScale) return;
+    time_.timeScale = scale;
+    trace_.emit({{"type", "timescale"}, {"value", scale}});
+}
+
+SceneObject& World::create(std::string name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& obj = *objects_.back();
+    if (parent) obj.transform().setParent(parent, false);
+    return obj;
+}
+
+void World::destroy(SceneObject& object, float delay) {
+    if (object.destroyRequested_) return;
+    if (delay <= 0) object.destroyRequested_ = true;
+    pendingDestroy_.push_back({Ref<SceneObject>(object), time_.time + std::max(0.0f, delay)});
+}
+
+void World::keepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent()) root = root->parent();
+    root->keptAcrossLoads_ = true;
+}
+
+SceneObject* World::find(const std::string& path) const {
+    std::string first = path.substr(0, path.find('/'));
+    for (const auto& o : objects_) {
+        if (o->name() != first || o->destroyRequested()) continue;
+        if (first.size() == path.size()) return o.get();
+        if (SceneObject* found = o->findChild(path.substr(first.size() + 1))) return found;
+    }
+    return nullptr;
+}
+
+SceneObject* World::findWithTag(const std::string& tag) const {
+    for (const auto& o : objects_)
+        if (o->tag() == tag && !o->destroyRequested() && o->shownInHierarchy()) return o.get();
+    return nullptr;
+}
+
+// --- behaviour moments --------------------------------------------------------------------
+
+void World::componentAdded(Component& component) {
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        behaviours_.push_back(b);
+        if (!building_) refreshBehaviour(*b);
+    }
+}
+
+void Behaviour::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    world().refreshBehaviour(*this);
+}
+
+SequenceHandle Behaviour::startSequence(Coroutine sequence) { return world().startSequence(*this, std::move(sequence)); }
+
+void World::refreshBehaviour(Behaviour& b) {
+    SceneObject& obj = b.object();
+    bool shown = obj.shownInHierarchy() && !obj.destroyRequested_;
+    if (shown && !b.created_) {
+        b.created_ = true;
+        guarded(b, "onCreate", [&b] { b.onCreate(); });
+    }
+    bool live = shown && b.enabled_ && b.alive();
+    if (live == b.live_) return;
+    b.live_ = live;
+    if (live) guarded(b, "onEnable", [&b] { b.onEnable(); });
+    else guarded(b, "onDisable", [&b] { b.onDisable(); });
+}
+
+void World::refreshSubtree(SceneObject& root) {
+    if (building_) return;
+    for (Behaviour* b : behavioursOf(root)) refreshBehaviour(*b);
+    for (SceneObject* child : std::vector(root.transform().children())) refreshSubtree(*child);
+}
+
+void World::startBehaviours() {
+    for (Behaviour* b : std::vector(behaviours_))
+        if (b->live_ && !b->started_) {
+            b->started_ = true;
+            guarded(*b, "onStart", [b] { b->onStart(); });
+        }
+}
+
+void World::reportFailure(Behaviour& b, const char* moment, const std::string& what) {
+    log_.write("Error in " + b.object().name() + " (" + typeid(b).name() + ") " + moment + ": " + what);
+}
+
+// --- timed step sequences -----------------------------------------------------------------
+
+SequenceHandle World::startSequence(Behaviour& owner, Coroutine sequence) {
+    Running r{sequence.release(), Ref<SceneObject>(owner.object()), std::make_shared<SequenceState>()};
+    SequenceHandle handle(r.state);
+    if (!r.handle) return handle;
+    if (!finishIfEnded(r)) sequences_.push_back(std::move(r));
+    return handle;
+}
+
+bool World::ready(const Wait& w) const {
+    switch (w.kind) {
+        case Wait::Kind::None: return true;
+        case Wait::Kind::GameTime: return time_.time >= w.until - 1e-9;
+        case Wait::Kind::RealTime: return time_.realTime >= w.until - 1e-9;
+        case Wait::Kind::Frame: return time_.frameCount > w.afterFrame;
+        case Wait::Kind::Condition: return !w.condition || w.condition();
+    }
+    return true;
+}
+
+// Ends a sequence that returned or failed; true if it is over.
+bool World::finishIfEnded(Running& r) {
+    auto& promise = r.handle.promise();
+    if (promise.error) {
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& e) {
+            log_.write("Error in a sequence of " + (r.owner ? r.owner->name() : std::string("?")) + ": " + e.what());
+        } catch (...) {
+        }
+    }
+    if (!r.handle.done()) return false;
+    r.handle.destroy();
+    r.state->done = true;
+    return true;
+}
+
+void World::resumeSequences() {
+    size_t count = sequences_.size();  // those started during this pass wait for the next frame
+    for (size_t i = 0; i < count; ++i) {
+        Running& r = sequences_[i];
+        if (!r.handle) continue;
+        if (!r.owner) {  // its object was destroyed
+            r.handle.destroy();
+            r.handle = nullptr;
+            r.state->done = true;
+            continue;
+        }
+        bool due = false;
+        try {
+            due = ready(r.handle.promise().wait);
+        } catch (const std::exception& e) {
+            log_.write(std::string("Error in a sequence's wait: ") + e.what());
+            due = true;
+        }
+        if (!due) continue;
+        r.handle.resume();
+        Running& after = sequences_[i];  // resuming may have started others
+        if (finishIfEnded(after)) after.handle = nullptr;
+    }
+    std::erase_if(sequences_, [](const Running& r) { return !r.handle; });
+}
+
+// --- destruction and scenes ---------------------------------------------------------------
+
+void World::destroyPending() {
+    std::vector<SceneObject*> due;
+    std::erase_if(pendingDestroy_, [&](const PendingDestroy& p) {
+        if (!p.object) return true;
+        if (time_.time + 1e-9 < p.at) return false;
+        due.push_back(p.object.get());
+        return true;
+    });
+    for (SceneObject* o : due)
+        if (o->alive()) destroyNow(*o);
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->alive(); });
+}
+
+// Takes the object and its subtree out of the world; their memory goes at the next sweep.
+void World::destroyNow(SceneObject& object) {
+    object.destroyRequested_ = true;
+    object.transform().setParent(nullptr, false);
+    std::vector<SceneObject*> subtree{&object};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (SceneObject* c : subtree[i]->transform().children()) subtree.push_back(c);
+    for (SceneObject* o : subtree) {
+        o->destroyRequested_ = true;
+        for (Behaviour* b : behavioursOf(*o)) {
+            if (b->live_) { b->live_ = false; guarded(*b, "onDisable", [b] { b->onDisable(); }); }
+            if (b->created_) guarded(*b, "onDestroy", [b] { b->onDestroy(); });
+        }
+    }
+    for (SceneObject* o : subtree) {
+        for (const auto& c : o->components()) {
+            c->life_->alive = false;
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
+        }
+        o->life_->alive = false;
+    }
+}
+
+void World::unloadScene() {
+    std::vector<SceneObject*> roots;
+    for (const auto& o : objects_)
+        if (o->alive() && !o->parent() && !o->keptAcrossLoads_) roots.push_back(o.get());
+    for (SceneObject* r : roots) destroyNow(*r);
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->alive(); });
+}
+
+void World::buildScene(const std::function<void(World&)>& builder) {
+    size_t firstNew = objects_.size();
+    ++building_;
+    try {
+        builder(*this);
+    } catch (const std::exception& e) {
+        log_.write(std::string("Error while building the scene: ") + e.what());
+    }
+    --building_;
+    for (size_t i = firstNew; i < objects_.size(); ++i)
+        for (Behaviour* b : behavioursOf(*objects_[i])) refreshBehaviour(*b);
+}
+
+}  // namespace zb

@@ -1,0 +1,91 @@
+#include "platform/math/Quat.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/math/Angles.hpp"
+
+namespace zb {
+
+Quat Quat::angleAxis(float degrees, Vec3 axis) {
+    Vec3 n = axis.normalized();
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quat Quat::euler(Vec3 d) {
+    return angleAxis(d.y, Vec3::up()) * angleAxis(d.x, Vec3::right()) * angleAxis(d.z, Vec3::forward());
+}
+
+Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
+    Vec3 f = forward.normalized();
+    if (f == Vec3::zero()) return identity();
+    Vec3 r = up.cross(f).normalized();
+    if (r == Vec3::zero()) r = Vec3::right();  // looking straight up or down
+    Vec3 u = f.cross(r);
+    // Columns r, u, f form the rotation matrix.
+    float trace = r.x + u.y + f.z;
+    Quat q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2;
+        q = {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, 0.25f * s};
+    } else if (r.x > u.y && r.x > f.z) {
+        float s = std::sqrt(1.0f + r.x - u.y - f.z) * 2;
+        q = {0.25f * s, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+    } else if (u.y > f.z) {
+        float s = std::sqrt(1.0f + u.y - r.x - f.z) * 2;
+        q = {(u.x + r.y) / s, 0.25f * s, (f.y + u.z) / s, (f.x - r.z) / s};
+    } else {
+        float s = std::sqrt(1.0f + f.z - r.x - u.y) * 2;
+        q = {(f.x + r.z) / s, (f.y + u.z) / s, 0.25f * s, (r.y - u.x) / s};
+    }
+    return q.normalized();
+}
+
+Quat Quat::nlerp(Quat a, Quat b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (a.dot(b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    Quat q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+    return q.normalized();
+}
+
+float Quat::angle(Quat a, Quat b) {
+    float d = std::min(std::fabs(a.dot(b)), 1.0f);
+    return 2.0f * std::acos(d) * kRadToDeg;
+}
+
+Vec3 Quat::eulerAngles() const {
+    float m02 = 2 * (x * z + w * y), m22 = 1 - 2 * (x * x + y * y);
+    float m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
+    float m12 = 2 * (y * z - w * x);
+    float m00 = 1 - 2 * (y * y + z * z), m20 = 2 * (x * z - w * y);
+    float pitch = std::asin(std::clamp(-m12, -1.0f, 1.0f));
+    float yaw, roll;
+    if (std::fabs(m12) < 0.9999f) {
+        yaw = std::atan2(m02, m22);
+        roll = std::atan2(m10, m11);
+    } else {  // gimbal lock: put it all in yaw
+        yaw = std::atan2(-m20, m00);
+        roll = 0;
+    }
+    return {wrap360(pitch * kRadToDeg), wrap360(yaw * kRadToDeg), wrap360(roll * kRadToDeg)};
+}
+
+Quat Quat::operator*(Quat o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vec3 Quat::operator*(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = u.cross(v) * 2.0f;
+    return v + t * w + u.cross(t);
+}
+
+Quat Quat::normalized() const {
+    float len = std::sqrt(dot(*this));
+    return len > 1e-9f ? Quat{x / len, y / len, z / len, w / len} : identity();
+}
+
+}  // namespace zb

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace zb {
+
+// Whether the internet can be reached. Settable, so that offline play can be tested.
+class Reachability {
+public:
+    enum class State { NotReachable, ViaCarrier, ViaLocalArea };
+    State state() const { return state_; }
+    bool online() const { return state_ != State::NotReachable; }
+    void set(State s) { state_ = s; }
+
+private:
+    State state_ = State::ViaLocalArea;
+};
+
+}  // namespace zb
