@@ -46,6 +46,26 @@ void sqlExec(const fs::path& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
+int firstPageOf(const fs::path& path, const std::string& btree) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_prepare_v2(db, "SELECT min(pageno) FROM dbstat WHERE name = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, btree.c_str(), -1, SQLITE_TRANSIENT);
+    int page = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return page;
+}
+
+void overwritePage(const fs::path& path, int page) {
+    constexpr int kPageSize = 4096;
+    ASSERT_GT(page, 1);
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff(page - 1) * kPageSize);
+    f << std::string(kPageSize, '\x5a');
+}
+
 // A store written through our own code, with enough entries to span several pages.
 void writeRealStore(const fs::path& path, int entries) {
     Trace trace;
@@ -231,6 +251,12 @@ INSTANTIATE_TEST_SUITE_P(
                     writeRealStore(p, 400);
                     fs::resize_file(p, fs::file_size(p) / 2);
                 }},
+        // A table scan reads fine past this; the next save of an existing key would not.
+        BadFile{"DamagedKeyIndex",
+                [](const fs::path& p) {
+                    writeRealStore(p, 400);
+                    overwritePage(p, firstPageOf(p, "sqlite_autoindex_prefs_1"));
+                }},
         BadFile{"DirectoryInItsPlace",
                 [](const fs::path& p) {
                     fs::create_directories(p);
@@ -251,7 +277,6 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& p) {
                     writeRealStore(p, 1);
                     sqlExec(p, "INSERT INTO prefs VALUES('TotalScore', 4294967296)");
-                }},
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -17,6 +17,7 @@
 #include "platform/services/LocalClock.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/Reachability.hpp"
+#include "platform/services/Settings.hpp"
 #include "platform/services/System.hpp"
 #include "platform/services/Trace.hpp"
 #include "platform/services/Web.hpp"
@@ -76,6 +77,7 @@ public:
     System& system() { return system_; }
     LocalClock& clock() { return clock_; }
     Reachability& reachability() { return reachability_; }
+    Settings& settings() { return settings_; }
     Web& web();
 
     // --- called by the core itself ---
@@ -119,6 +121,7 @@ private:
     System system_{trace_};
     LocalClock clock_{[this] { return time_.realTime; }};
     Reachability reachability_;
+    Settings settings_;
     std::unique_ptr<Web> web_;
     UiSystem ui_{*this};
     std::vector<std::unique_ptr<SceneObject>> objects_;

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Ref.hpp"
+
+// The game's single entry to the ad mediation: interstitials by network, the top banner and
+// rewarded videos, whose completion skips a level. One instance lives across scene loads.
+class Allads : public zb::Behaviour {
+public:
+    static zb::Ref<Allads> instance;
+    bool mStartAppInitialized = false;
+
+    void onCreate() override;
+    void onStart() override;
+
+    void AdmobInt();
+    void FbIntAd();
+    void ChartBoostIntAd();
+    void ApplovinAd();
+    void VideoNetworkIntAd();
+    void ShowRewardedVideo();
+    void AdmobBannershow();
+    void AdmobBannerHide();
+    void restart();
+    void CompleteMethod(bool completed);
+};

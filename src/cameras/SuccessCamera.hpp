@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/SceneObject.hpp"
+
+class GameManager;
+
+// The result camera: drifts sideways around the vehicle or `camLook` while the result panels show.
+class SuccessCamera : public zb::Behaviour {
+public:
+    zb::Ref<zb::SceneObject> Player;
+    zb::Ref<zb::SceneObject> camLook;
+    zb::Ref<GameManager> GM;
+
+    void onFrame() override;
+};

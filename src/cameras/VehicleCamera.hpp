@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/math/Vec3.hpp"
+
+// The follow camera on the main camera object: behind its target at a fixed pitch, pulled in
+// when scenery blocks the line of sight, or at one of the authored fixed views.
+class VehicleCamera : public zb::Behaviour {
+public:
+    zb::Ref<zb::SceneObject> target;
+    float smooth = 0.3f;
+    float distance = 6;
+    float height = 2;
+    float Angle = 20;
+    std::vector<zb::Ref<zb::SceneObject>> cameraSwitchView;
+    uint32_t lineOfSightMask = 0;
+    std::string GUISkin;
+    float yVelocity = 0;
+    float xVelocity = 0;
+    int Switch = 0;
+
+    void onLateFrame() override;
+    void CamSwitch();
+    void ManViewSet();
+    void CarViewSet();
+    float AdjustLineOfSight(zb::Vec3 target, zb::Vec3 direction);
+};

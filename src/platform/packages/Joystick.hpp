@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/math/Vec2.hpp"
+
+namespace zb {
+
+// The on-screen touch joystick ("Move_Turn_Joystick"): while activated, the stick's axes move
+// the figure bound to them (vertical: forward along its facing; horizontal: turn), and stick
+// moved / released events go to listeners with the stick's name and axes.
+class Joystick : public Behaviour {
+public:
+    std::string stickName = "Move_Turn_Joystick";
+    bool activated = true;
+    float touchSize = 40;
+    float zoneRadius = 120;
+    float moveSpeed = 2.5f;   // units per second at full deflection
+    float turnSpeed = 120;    // degrees per second at full deflection
+    Ref<SceneObject> horizontalTarget;  // the figure the horizontal axis turns
+    Ref<SceneObject> verticalTarget;    // the figure the vertical axis moves
+
+    using MoveListener = std::function<void(const std::string& stick, Vec2 axes)>;
+    using ReleaseListener = std::function<void(const std::string& stick)>;
+    void onMove(MoveListener l) { moveListeners_.push_back(std::move(l)); }
+    void onRelease(ReleaseListener l) { releaseListeners_.push_back(std::move(l)); }
+
+    // Binds both axes to one figure.
+    void bind(SceneObject& figure) { horizontalTarget = figure; verticalTarget = figure; }
+    Vec2 axes() const { return axes_; }
+
+    void onFrame() override;
+
+private:
+    Vec2 axes_{};
+    bool held_ = false;
+    std::vector<MoveListener> moveListeners_;
+    std::vector<ReleaseListener> releaseListeners_;
+};
+
+}  // namespace zb
