@@ -96,8 +96,9 @@ protected:
         file = dir / "zembrook" / "prefs.db";
     }
     void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
+        std::error_code ec;
+        fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
     }
     std::unique_ptr<Preferences> open() { return Preferences::openFile(file, log, trace); }
     std::vector<std::string> namesBeside() const {

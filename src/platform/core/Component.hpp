@@ -23,6 +23,11 @@ public:
     const LifeToken& lifeToken() const { return life_; }
     bool alive() const { return life_->alive; }
 
+    // Called by the world when the component joins it and when it leaves (its object destroyed),
+    // for services that keep their own index of components (physics, UI).
+    virtual void attached() {}
+    virtual void detached() {}
+
 private:
     friend class SceneObject;
     friend class World;

@@ -54,6 +54,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     components_.push_back(std::move(component));
     world_.componentAdded(added);
+    added.attached();
 }
 
 }  // namespace zb

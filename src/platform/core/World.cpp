@@ -268,6 +268,7 @@ void World::destroyNow(SceneObject& object) {
     }
     for (SceneObject* o : subtree) {
         for (const auto& c : o->components()) {
+            c->detached();
             c->life_->alive = false;
             if (auto* b = dynamic_cast<Behaviour*>(c.get()))
                 behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());

@@ -1,0 +1,37 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/core/Behaviour.hpp"
+
+namespace zb {
+
+// Drives an articulated figure: bool flags and float parameters the game sets, and named clips
+// it cross-fades to. The renderer poses the figure on the same object from these.
+class Animator : public Behaviour {
+public:
+    void setBool(const std::string& name, bool value) { bools_[name] = value; }
+    bool getBool(const std::string& name) const;
+    void setFloat(const std::string& name, float value) { floats_[name] = value; }
+    float getFloat(const std::string& name) const;
+    const std::map<std::string, bool>& bools() const { return bools_; }
+    const std::map<std::string, float>& floats() const { return floats_; }
+
+    // Starts a fade to a clip over `duration` seconds of game time; play() switches at once.
+    void crossFade(const std::string& clip, float duration);
+    void play(const std::string& clip) { crossFade(clip, 0); }
+    const std::string& clip() const { return clip_; }
+    const std::string& previousClip() const { return previous_; }
+    // 0 at the start of a fade, 1 once the clip has fully taken over.
+    float blend() const;
+    float speed = 1;
+
+private:
+    std::map<std::string, bool> bools_;
+    std::map<std::string, float> floats_;
+    std::string clip_, previous_;
+    double fadeStart_ = 0;
+    float fadeDuration_ = 0;
+};
+
+}  // namespace zb
