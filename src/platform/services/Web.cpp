@@ -1,16 +1,174 @@
 #include "platform/services/Web.hpp"
 
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace zb {
 
-struct Web::Impl {};
-Web::Web(Trace&) : impl_(std::make_unique<Impl>()) {}
-Web::~Web() = default;
+namespace {
+
+constexpr int kWorkers = 4;
+
+struct Result {
+    std::shared_ptr<WebRequest> request;
+    int status = 0;
+    std::string body, error;
+};
+
+std::string schemeOf(const std::string& url) {
+    size_t colon = url.find("://");
+    std::string scheme = url.substr(0, colon == std::string::npos ? 0 : colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    return scheme;
+}
+
+struct Transfer {
+    const std::atomic<bool>& abort;
+    std::string body;
+    bool tooLarge = false;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (t.body.size() + n > Web::kMaxBodyBytes) {
+        t.tooLarge = true;
+        return 0;  // makes libcurl stop with a write error
+    }
+    t.body.append(data, n);
+    return n;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(user)->abort.load() ? 1 : 0;
+}
+
+void perform(const std::string& url, const std::atomic<bool>& abort, Result& r) {
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        r.error = "could not start a web request";
+        return;
+    }
+    Transfer t{abort, {}};
+    char message[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, Web::kMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Web::kConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, Web::kTotalTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Web::kMaxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+
+    r.status = static_cast<int>(status);
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) r.error = "response too large";
+    else if (code != CURLE_OK) r.error = message[0] ? message : curl_easy_strerror(code);
+    else if (status >= 400) r.error = "HTTP " + std::to_string(status);
+    // An error status keeps the server's reply; a broken transfer keeps nothing.
+    if (code == CURLE_OK) r.body = std::move(t.body);
+}
+
+}  // namespace
+
+struct Web::Impl {
+    explicit Impl(Trace& t) : trace(t) {}
+    Trace& trace;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<WebRequest>> queue;
+    std::vector<Result> finished;
+    std::vector<std::thread> workers;
+    std::atomic<bool> stopping{false};
+
+    void finish(Result r) {
+        std::lock_guard lock(mutex);
+        finished.push_back(std::move(r));
+    }
+
+    void work() {
+        for (;;) {
+            std::shared_ptr<WebRequest> request;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return stopping || !queue.empty(); });
+                if (stopping) return;
+                request = std::move(queue.front());
+                queue.pop_front();
+            }
+            Result r;
+            r.request = request;
+            perform(request->url(), stopping, r);
+            finish(std::move(r));
+        }
+    }
+};
+
+Web::Web(Trace& trace) : impl_(std::make_unique<Impl>(trace)) {
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+Web::~Web() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->wake.notify_all();
+    for (auto& w : impl_->workers) w.join();
+}
+
 std::shared_ptr<WebRequest> Web::get(const std::string& url) {
-    auto r = std::make_shared<WebRequest>();
-    r->url_ = url;
-    r->error_ = "web requests are not available yet";
-    r->done_ = true;
-    return r;
+    auto request = std::make_shared<WebRequest>();
+    request->url_ = url;
+    std::string scheme = schemeOf(url);
+    if (scheme != "http" && scheme != "https") {
+        Result refused;
+        refused.request = request;
+        refused.error = "unsupported URL scheme \"" + scheme + "\": only http and https are allowed";
+        impl_->finish(std::move(refused));
+        return request;
+    }
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->queue.push_back(request);
+        if (impl_->workers.size() < static_cast<size_t>(kWorkers))
+            impl_->workers.emplace_back([impl = impl_.get()] { impl->work(); });
+    }
+    impl_->wake.notify_one();
+    return request;
+}
+
+void Web::poll() {
+    std::vector<Result> finished;
+    {
+        std::lock_guard lock(impl_->mutex);
+        finished.swap(impl_->finished);
+    }
+    for (Result& r : finished) {
+        WebRequest& q = *r.request;
+        q.status_ = r.status;
+        q.body_ = std::move(r.body);
+        q.error_ = std::move(r.error);
+        q.done_.store(true, std::memory_order_release);
+        impl_->trace.emit({{"type", "http"}, {"url", q.url_}, {"status", q.status_}});
+    }
 }
 
 }  // namespace zb

@@ -7,13 +7,15 @@
 
 namespace zb {
 
-// One GET, run on a worker; the game polls done() once a frame.
+// One GET, run on a worker; the game polls done() once a frame. Its result arrives on the main
+// thread when the world polls the web (step 2 of the frame), so done() only changes there.
 class WebRequest {
 public:
     bool done() const { return done_.load(std::memory_order_acquire); }
     int status() const { return status_; }          // HTTP status, 0 when it never got one
     const std::string& body() const { return body_; }
-    const std::string& error() const { return error_; }  // empty on success
+    // Empty on success; the failure as text otherwise, an HTTP error status included ("HTTP 404").
+    const std::string& error() const { return error_; }
     const std::string& url() const { return url_; }
 
 private:
@@ -27,9 +29,15 @@ private:
 // failures come back as text in error(), never as a crash.
 class Web {
 public:
+    static constexpr long kConnectTimeoutSeconds = 10, kTotalTimeoutSeconds = 30, kMaxRedirects = 5;
+    static constexpr size_t kMaxBodyBytes = 8u << 20;
+
     explicit Web(Trace& trace);
+    // Aborts what is in flight and waits for the workers, which notice within a moment.
     ~Web();
     std::shared_ptr<WebRequest> get(const std::string& url);
+    // Hands finished requests to the main thread: they become done() and are traced.
+    void poll();
 
 private:
     struct Impl;

@@ -15,7 +15,7 @@ public:
     Colour color;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount() const { return fillAmount_; }
-    void setFillAmount(float amount);  // clamped to 0..1
+    void setFillAmount(float amount);  // clamped to 0..1; NaN empties it
 
 private:
     float fillAmount_ = 1;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/Ref.hpp"
 #include "platform/math/Vec2.hpp"
 
 namespace zb {
@@ -35,7 +36,9 @@ public:
     explicit UiSystem(World& world) : world_(world) {}
     // Turns this frame's pointer presses and releases into button clicks.
     void processPointer(const Input& input);
-    // A tap at a canvas point: clicks the topmost interactable button under it. True if one was hit.
+    // A tap at a canvas point: the topmost tap target under it (a button, an image, a raw image
+    // that is a raycast target) takes it, for the button on it or its nearest ancestor in the
+    // canvas. True if that button was interactable and clicked; an image over a button blocks it.
     bool tap(Vec2 point);
     // A tap at the centre of this object's rectangle, as a finger would make it: whatever is
     // topmost there gets it. False when the object has no rectangle on an enabled canvas.
@@ -45,7 +48,13 @@ public:
     std::vector<UiElement> drawList() const;
 
 private:
+    // The button a tap at this point goes to; nullptr when nothing or a plain image takes it.
+    Button* buttonAt(Vec2 point) const;
+    void press(Vec2 point);
+    void release(Vec2 point);
+
     World& world_;
+    Ref<Button> pressed_;  // the button under the finger since its press
 };
 
 }  // namespace zb

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/core/World.hpp"
+
+using namespace zb;
+
+namespace {
+
+// A local server on a free port of 127.0.0.1, run on its own thread for one test.
+struct LocalServer {
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+
+    LocalServer() {
+        server.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("not here", "text/plain");
+        });
+        server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+        server.Get("/toFile", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(Web::kMaxBodyBytes + 1, 'x'), "application/octet-stream");
+        });
+        server.Get("/bigChunked", [](const httplib::Request&, httplib::Response& res) {
+            auto sent = std::make_shared<size_t>(0);
+            res.set_chunked_content_provider("application/octet-stream", [sent](size_t, httplib::DataSink& sink) {
+                if (*sent > Web::kMaxBodyBytes) {
+                    sink.done();
+                    return true;
+                }
+                std::string chunk(64 * 1024, 'x');
+                *sent += chunk.size();
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~LocalServer() {
+        server.stop();
+        thread.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+};
+
+// A port that was free a moment ago and has nobody listening on it now.
+int freeClosedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), len);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+struct WebFixture : ::testing::Test {
+    World w;
+    std::vector<nlohmann::json> httpTrace;
+    WebFixture() {
+        w.trace().addSink([this](const nlohmann::json& e) {
+            if (e["type"] == "http") httpTrace.push_back(e);
+        });
+    }
+    // Frames until the request is done, as the game's polling sequence would; at most ~20 s.
+    void runUntilDone(const WebRequest& r) {
+        for (int i = 0; i < 4000 && !r.done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            w.frame(1 / 60.f);
+        }
+        ASSERT_TRUE(r.done()) << r.url();
+    }
+};
+
+TEST_F(WebFixture, ResultsAreHandedOverByTheFrameAndTraced) {
+    LocalServer server;
+    const struct {
+        std::string path;
+        int status;
+        std::string body, error;
+    } cases[] = {
+        {"/ok", 200, "hello", ""},
+        {"/moved", 200, "hello", ""},
+        {"/missing", 404, "not here", "HTTP 404"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto r = w.web().get(server.url(c.path));
+        EXPECT_FALSE(r->done());  // never before the main thread has polled
+        runUntilDone(*r);
+        EXPECT_EQ(r->status(), c.status);
+        EXPECT_EQ(r->body(), c.body);
+        EXPECT_EQ(r->error(), c.error);
+        ASSERT_FALSE(httpTrace.empty());
+        EXPECT_EQ(httpTrace.back()["url"], server.url(c.path));
+        EXPECT_EQ(httpTrace.back()["status"], c.status);
+    }
+}
+
+TEST_F(WebFixture, FailuresComeBackAsText) {
+    LocalServer server;
+    int closedPort = freeClosedPort();
+    const struct {
+        std::string url, errorHas;
+    } cases[] = {
+        {"file:///etc/passwd", "unsupported URL scheme \"file\""},
+        {"ftp://127.0.0.1/x", "unsupported URL scheme \"ftp\""},
+        {"no scheme at all", "unsupported URL scheme"},
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/", "onnect"},
+        {server.url("/toFile"), "file"},
+        {server.url("/big"), "response too large"},
+        {server.url("/bigChunked"), "response too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto r = w.web().get(c.url);
+        runUntilDone(*r);
+        EXPECT_NE(r->error().find(c.errorHas), std::string::npos) << r->error();
+        EXPECT_TRUE(r->body().empty());
+    }
+}
+
+TEST(Web, DestroyingItWithRequestsInFlightAbortsThem) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    httplib::Server server;
+    server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(m);
+        cv.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
+        res.set_content("late", "text/plain");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    {
+        Trace trace;
+        Web web(trace);
+        auto r = web.get("http://127.0.0.1:" + std::to_string(port) + "/slow");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // web goes out of scope here with the transfer waiting on the server
+    }
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    server.stop();
+    thread.join();
+}
+
+}  // namespace
