@@ -11,7 +11,15 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 
+class Allads;
 class AllCutScens;
+class VehicleCamera;
+namespace zb {
+class Animator;
+class Joystick;
+class Minimap;
+class PanelOpacity;
+}
 
 // The level director of the play scene: turns "MainScene" into the chosen level, runs its
 // countdown, turns the mission flags into outcomes and serves the level's panels.
@@ -155,4 +163,49 @@ public:
 
 private:
     void setTime();
+
+    using CutScene = void (AllCutScens::*)();
+    using FacadeCall = void (Allads::*)();
+
+    static constexpr int kLevelCount = 12;
+
+    // Scene start, by concern.
+    void resetInterface();
+    void setUpLevel();
+    void setUpWalkerLevel(float countdown, int marker);
+    void setUpDriverLevel(float countdown, CutScene cutScene);
+    void setUpVehicleLevel(float countdown, const ObjectRef& marker);
+    void setUpCardLevel(float countdown);
+    void showBusAt(int marker, bool withRotation);
+    void startCutScene(CutScene cutScene);
+    bool levelKnown() const;
+    void saveProgress();
+
+    // The per-frame outcomes.
+    void takeWin();
+    void takeDamage();
+    void takeTimeOver();
+    void startWinInterstitial();
+    zb::Coroutine winInterstitial(FacadeCall call);
+    void sendLevelEvent(const char* event);
+
+    // Shared steps on the play interface; each tolerates a reference the scene did not set.
+    static ObjectRef at(const std::vector<ObjectRef>& list, int index);
+    static void show(const ObjectRef& target, bool shown);
+    static void place(const ObjectRef& target, const ObjectRef& marker, bool withRotation);
+    static void callFacade(FacadeCall call);
+    bool characterShown() const;
+    void setDrivingControls(bool enabled);
+    void setJoystick(bool on);
+    void restorePlayControls();
+    void setFollowCamera(bool enabled);
+    void setResultCamera(bool enabled);
+    void showResultCamera();
+    void requestBridgeBanner();
+    void hideBridgeBanner();
+    zb::Joystick* joystick() const;
+    zb::Minimap* minimap() const;
+    VehicleCamera* followCamera() const;
+    zb::Animator* characterAnimator() const;
+    zb::PanelOpacity* fadeOpacity() const;
 };

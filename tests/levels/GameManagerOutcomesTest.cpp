@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "levels/LevelKit.hpp"
+
+namespace {
+
+// Level 7 (no cut-scene, 60 s): confirmed card, play running.
+void playLevelSeven(LevelWorld& lw) {
+    lw.start(6);
+    lw.run(2.5);
+    lw.gm.startOk();
+}
+
+TEST(GameManagerOutcome, WinPaysFiveHundredOnceSixSecondsLaterAndPauses) {
+    LevelWorld lw;
+    lw.w.prefs().setInt(SavedKeys::TotalScore, 100);
+    playLevelSeven(lw);
+    lw.gm.win = true;
+    lw.frames(1);
+    EXPECT_FALSE(lw.gm.win);
+    EXPECT_TRUE(lw.gm.stopTime);
+    for (const auto* hud : {&lw.gm.pauseButton, &lw.gm.infoBtn, &lw.gm.timerBackImage, &lw.gm.SprintBtn})
+        EXPECT_FALSE(lw.shown(*hud));
+    EXPECT_FALSE(lw.joystick().activated);
+    EXPECT_FALSE(lw.gm.MainCamera->get<VehicleCamera>()->enabled());
+    EXPECT_TRUE(lw.gm.MainCamera->get<SuccessCamera>()->enabled());
+    float stopped = lw.gm.timer;
+
+    lw.run(2);
+    lw.gm.win = true;  // a second signal, as the finish line gives one
+    lw.run(3.9);
+    EXPECT_EQ(lw.w.prefs().getInt(SavedKeys::TotalScore), 100);
+    EXPECT_FALSE(lw.shown(lw.gm.winGameImage));
+    EXPECT_FALSE(lw.shown(lw.gm.map));
+
+    lw.run(0.2);
+    EXPECT_EQ(lw.w.prefs().getInt(SavedKeys::TotalScore), 600);
+    EXPECT_TRUE(lw.shown(lw.gm.winGameImage));
+    EXPECT_EQ(lw.timeScale(), 1);
+
+    lw.run(1);
+    EXPECT_EQ(lw.timeScale(), 0);
+    EXPECT_EQ(lw.analytics("Level Success7"), 1);
+    EXPECT_EQ(lw.adCalls.back(), "bannerRequest");
+
+    lw.run(10);
+    EXPECT_EQ(lw.w.prefs().getInt(SavedKeys::TotalScore), 600);
+    EXPECT_EQ(GameManager::TotalScore, 600);
+    EXPECT_EQ(lw.analytics("Level Success7"), 1);
+    EXPECT_EQ(lw.count(lw.adCalls, "interstitial AdMob"), 2);  // one per signal, 1.5 s after it
+    EXPECT_FLOAT_EQ(lw.gm.timer, stopped);
+}
+
+TEST(GameManagerOutcome, WinsOfLevelsThreeAndSixUnlockTheirVehicle) {
+    for (auto [quest, key] : {std::pair{2, SavedKeys::Car1}, std::pair{5, SavedKeys::Car2}}) {
+        LevelWorld lw;
+        lw.start(quest);
+        lw.gm.win = true;
+        lw.run(7.1);
+        EXPECT_EQ(lw.w.prefs().getInt(key), 1) << key;
+        EXPECT_EQ(lw.w.prefs().hasKey(quest == 2 ? SavedKeys::Car2 : SavedKeys::Car1), false);
+    }
+}
+
+TEST(GameManagerOutcome, CrashShowsYouLoseThenTheFailPanel) {
+    LevelWorld lw;
+    playLevelSeven(lw);
+    lw.gm.damage = true;
+    lw.frames(1);
+    EXPECT_FALSE(lw.gm.damage);
+    EXPECT_TRUE(lw.shown(lw.gm.youLoose));
+    zb::Animator& anim = lw.animator(*lw.walker);
+    EXPECT_FALSE(anim.getBool("walk"));
+    EXPECT_TRUE(anim.getBool("idle"));
+    EXPECT_FALSE(lw.joystick().activated);
+    EXPECT_TRUE(lw.gm.MainCamera->get<SuccessCamera>()->enabled());
+
+    lw.run(1.05);
+    EXPECT_FALSE(anim.getBool("idle"));
+    EXPECT_TRUE(anim.getBool("cry"));
+    EXPECT_FALSE(lw.shown(lw.gm.carDamageBackground));
+
+    lw.run(3);
+    EXPECT_TRUE(lw.shown(lw.gm.carDamageBackground));
+    EXPECT_FALSE(lw.shown(lw.gm.skipLevel2));
+    EXPECT_EQ(lw.timeScale(), 0);
+    EXPECT_EQ(GameManager::failCounter, 2);
+    EXPECT_EQ(lw.analytics("Level Failed7"), 1);
+    EXPECT_EQ(lw.adCalls.back(), "bannerRequest");
+}
+
+// Left on the instruction card, level 7 runs out of its 60 s set-up countdown.
+TEST(GameManagerOutcome, TimeOverRunsSlowMotionThenTheFailPanelOncePerAttempt) {
+    LevelWorld lw;
+    lw.start(6);
+    lw.run(59.3);
+    EXPECT_FALSE(lw.shown(lw.gm.timeUpImage));
+    EXPECT_EQ(lw.gm.timeLeft->text, "00:01");
+    size_t adsBefore = lw.adCalls.size();
+
+    lw.run(0.3);
+    EXPECT_TRUE(lw.shown(lw.gm.timeUpImage));
+    EXPECT_TRUE(lw.gm.carloose);
+    EXPECT_EQ(lw.timeScale(), 0.5f);
+    EXPECT_TRUE(lw.gm.MainCamera->get<SuccessCamera>()->enabled());
+
+    lw.run(3.8);  // 2 s of game time take 4 s of real time
+    EXPECT_FALSE(lw.shown(lw.gm.timesupBackground));
+    lw.run(0.2);
+    EXPECT_TRUE(lw.shown(lw.gm.timesupBackground));
+    EXPECT_EQ(lw.timeScale(), 0);
+    EXPECT_EQ(GameManager::failCounter, 2);
+
+    // Resuming lets any waiting step run: there must be none.
+    lw.gm.pauseMenu();
+    lw.gm.resumeGame();
+    lw.run(6);
+    EXPECT_EQ(lw.count(lw.w.log().lines(), "7is not win"), 1);
+    EXPECT_EQ(lw.w.log().lines().size(), 1u);
+    EXPECT_EQ(lw.analytics("Level Failed7"), 1);
+    EXPECT_FALSE(lw.shown(lw.gm.SkipLevel));
+    std::vector<std::string> sinceTimeOver(lw.adCalls.begin() + adsBefore, lw.adCalls.end());
+    EXPECT_EQ(lw.count(sinceTimeOver, "bannerRequest"), 2);  // the time-over's and the pause's
+}
+
+struct SkipCase {
+    const char* outcome;
+    GameManager::ObjectRef GameManager::*offer;
+    GameManager::ObjectRef GameManager::*panel;
+};
+
+// After an earlier failure, either outcome offers the skip; declining shows the plain panel.
+TEST(GameManagerFailure, SecondFailureOffersTheSkipOfItsKind) {
+    const SkipCase cases[] = {{"crash", &GameManager::skipLevel2, &GameManager::carDamageBackground},
+                              {"time-over", &GameManager::SkipLevel, &GameManager::timesupBackground}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        LevelWorld lw;
+        GameManager::failCounter = 2;
+        playLevelSeven(lw);
+        if (c.offer == &GameManager::skipLevel2) lw.gm.damage = true;
+        else lw.gm.timer = 0.4f;
+        lw.run(4.5);
+        EXPECT_EQ(lw.timeScale(), 0);
+        EXPECT_TRUE(lw.shown(lw.gm.*c.offer));
+        EXPECT_FALSE(lw.shown(lw.gm.*c.panel));
+        EXPECT_EQ(GameManager::failCounter, 2);
+
+        lw.gm.NoSkip();
+        EXPECT_FALSE(lw.shown(lw.gm.*c.offer));
+        EXPECT_TRUE(lw.shown(lw.gm.*c.panel));
+        EXPECT_EQ(lw.timeScale(), 0);
+    }
+}
+
+TEST(GameManagerFailure, NextLevelClearsTheFailureMemoryAndAdvancesProgress) {
+    LevelWorld lw;
+    GameManager::failCounter = 2;
+    lw.w.prefs().setInt(SavedKeys::SavedQuest, 3);
+    playLevelSeven(lw);
+    lw.adCalls.clear();
+    lw.gm.nextLevel();
+    EXPECT_EQ(GameManager::failCounter, 1);
+    EXPECT_EQ(lw.w.prefs().getInt(SavedKeys::Quest), 7);
+    EXPECT_EQ(lw.w.prefs().getInt(SavedKeys::SavedQuest), 7);
+    EXPECT_EQ(lw.adCalls, std::vector<std::string>{"bannerHide"});
+    lw.frames(1);
+    EXPECT_EQ(lw.w.scenes().activeName(), "Loading");
+}
+
+}  // namespace
