@@ -19,7 +19,7 @@ public:
 
     SceneObject& object() const { return *owner_; }
     Transform& transform() const;
-    World& world() const;
+    World& world() const { return *world_; }
     const LifeToken& lifeToken() const { return life_; }
     bool alive() const { return life_->alive; }
 
@@ -32,6 +32,7 @@ private:
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;
+    World* world_ = nullptr;  // the owner's, kept here for the per-frame routines
     LifeToken life_ = std::make_shared<Liveness>();
 };
 

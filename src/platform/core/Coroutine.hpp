@@ -71,10 +71,11 @@ WaitAwaiter realSeconds(double seconds);
 WaitAwaiter nextFrame();
 WaitAwaiter until(std::function<bool()> condition);
 inline WaitAwaiter untilDone(SequenceHandle h) { return until([h] { return h.done(); }); }
-// Anything with `bool done() const` (a background scene load, a web request).
+// Anything with `bool done() const` (a background scene load, a web request). A null one (a
+// load refused for an unknown scene) counts as done, so the sequence goes on.
 template <class Operation>
 WaitAwaiter untilDone(std::shared_ptr<Operation> op) {
-    return until([op] { return op->done(); });
+    return until([op] { return !op || op->done(); });
 }
 
 }  // namespace zb

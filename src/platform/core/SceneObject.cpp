@@ -7,7 +7,6 @@
 namespace zb {
 
 Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
 
 SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
@@ -51,6 +50,7 @@ SceneObject* SceneObject::findChild(const std::string& path) const {
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->world_ = &world_;
     Component& added = *component;
     components_.push_back(std::move(component));
     world_.componentAdded(added);

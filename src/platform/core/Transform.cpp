@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/World.hpp"
 
 namespace zb {
 
@@ -62,6 +63,7 @@ void Transform::setParent(SceneObject* parent, bool keepWorldPose) {
         setPosition(pos);
         setRotation(rot);
     }
+    owner_.world().refreshSubtree(owner_);  // a new parent may hide or show it
 }
 
 SceneObject* Transform::child(int index) const {

@@ -34,7 +34,8 @@ World::~World() {
     for (auto& r : sequences_) r.handle.destroy();
     sequences_.clear();
     unloadScene();
-    for (auto& o : objects_) destroyNow(*o);
+    for (size_t i = 0; i < objects_.size(); ++i)  // kept objects; children went with their roots
+        if (objects_[i]->alive()) destroyNow(*objects_[i]);
     objects_.clear();
     physics_.reset();
     gCurrent = previous_;
@@ -62,18 +63,18 @@ void World::frame(float realDeltaTime) {
     // 2. Input, and the taps it makes on buttons.
     input_.beginFrame();
     ui_.processPointer(input_);
+    if (web_) web_->poll();
     // 3. First moment of behaviours that have not started.
     startBehaviours();
     // 4. Physics: fixed steps of game time, zone and collision events after each.
     physics_->simulate(time_.deltaTime, time_.fixedStep);
     // 5. Per-frame routines, over a snapshot: what is created now first runs next frame.
-    for (Behaviour* b : std::vector(behaviours_))
-        if (b->live_ && !b->framesUnused_) guarded(*b, "onFrame", [b] { b->onFrame(); });
+    // Only started ones: a behaviour that came alive after step 3 starts next frame first.
+    runRoutine(framers_, &Behaviour::framesUnused_, "onFrame", [](Behaviour* b) { b->onFrame(); });
     // 6. Timed step sequences whose wait is over, in the order they were started.
     resumeSequences();
     // 7. After movement: cameras.
-    for (Behaviour* b : std::vector(behaviours_))
-        if (b->live_ && !b->lateFramesUnused_) guarded(*b, "onLateFrame", [b] { b->onLateFrame(); });
+    runRoutine(lateFramers_, &Behaviour::lateFramesUnused_, "onLateFrame", [](Behaviour* b) { b->onLateFrame(); });
     // 8. Render (front-end only).
     if (renderHook_) renderHook_();
     // 9. End of frame: destructions, then a requested scene load.
@@ -81,6 +82,20 @@ void World::frame(float realDeltaTime) {
     scenes_.endOfFrame();
 }
 // ---------------------------------------------------------------------------------------------
+
+// Runs a routine over a snapshot of `list`; those whose routine turned out to be the empty
+// default leave the list.
+template <class Call>
+void World::runRoutine(std::vector<Behaviour*>& list, bool Behaviour::*unused, const char* moment, Call call) {
+    snapshot_.assign(list.begin(), list.end());
+    bool dropped = false;
+    for (Behaviour* b : snapshot_) {
+        if (!b->live_ || !b->started_) continue;
+        guarded(*b, moment, [b, &call] { call(b); });
+        dropped |= b->*unused;
+    }
+    if (dropped) std::erase_if(list, [unused](Behaviour* b) { return b->*unused; });
+}
 
 void World::setTimeScale(float scale) {
     if (scale < 0) scale = 0;
@@ -128,7 +143,7 @@ SceneObject* World::findWithTag(const std::string& tag) const {
 
 void World::componentAdded(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        behaviours_.push_back(b);
+        for (auto* list : {&behaviours_, &unstarted_, &framers_, &lateFramers_}) list->push_back(b);
         if (!building_) refreshBehaviour(*b);
     }
 }
@@ -162,11 +177,14 @@ void World::refreshSubtree(SceneObject& root) {
 }
 
 void World::startBehaviours() {
-    for (Behaviour* b : std::vector(behaviours_))
+    snapshot_.assign(unstarted_.begin(), unstarted_.end());
+    bool started = false;
+    for (Behaviour* b : snapshot_)
         if (b->live_ && !b->started_) {
-            b->started_ = true;
+            b->started_ = started = true;
             guarded(*b, "onStart", [b] { b->onStart(); });
         }
+    if (started) std::erase_if(unstarted_, [](Behaviour* b) { return b->started_; });
 }
 
 void World::reportFailure(Behaviour& b, const char* moment, const std::string& what) {
@@ -249,6 +267,13 @@ void World::destroyPending() {
     });
     for (SceneObject* o : due)
         if (o->alive()) destroyNow(*o);
+    if (!due.empty()) sweep();
+}
+
+// Forgets the behaviours and frees the objects that destroyNow took out.
+void World::sweep() {
+    for (auto* list : {&behaviours_, &unstarted_, &framers_, &lateFramers_})
+        std::erase_if(*list, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->alive(); });
 }
 
@@ -270,8 +295,6 @@ void World::destroyNow(SceneObject& object) {
         for (const auto& c : o->components()) {
             c->detached();
             c->life_->alive = false;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
         }
         o->life_->alive = false;
     }
@@ -282,7 +305,7 @@ void World::unloadScene() {
     for (const auto& o : objects_)
         if (o->alive() && !o->parent() && !o->keptAcrossLoads_) roots.push_back(o.get());
     for (SceneObject* r : roots) destroyNow(*r);
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->alive(); });
+    sweep();
 }
 
 void World::buildScene(const std::function<void(World&)>& builder) {

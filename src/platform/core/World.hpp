@@ -104,6 +104,9 @@ private:
     };
 
     void startBehaviours();
+    template <class Call>
+    void runRoutine(std::vector<Behaviour*>& list, bool Behaviour::*unused, const char* moment, Call call);
+    void sweep();
     void resumeSequences();
     bool ready(const Wait& wait) const;
     bool finishIfEnded(Running& r);
@@ -126,6 +129,10 @@ private:
     UiSystem ui_{*this};
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    // Subsets of behaviours_ in the same order, so that a frame touches only those with something
+    // to do: not started yet, and those whose onFrame / onLateFrame is their own.
+    std::vector<Behaviour*> unstarted_, framers_, lateFramers_;
+    std::vector<Behaviour*> snapshot_;  // the pass being run; frames do not nest
     std::unique_ptr<PhysicsWorld> physics_;
     Scenes scenes_{*this};
     std::vector<Running> sequences_;
