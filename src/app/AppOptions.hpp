@@ -21,6 +21,7 @@ struct AppOptions {
     std::optional<std::string> feedUrl;
     std::optional<long> seed;
     std::optional<std::string> traceFile;           // headless default: standard output
+    std::optional<long> frames;                     // without a script: stop after this many
     // Desktop only.
     int width = 1280, height = 720;
     bool fullscreen = false;

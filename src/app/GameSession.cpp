@@ -1,0 +1,30 @@
+#include "app/GameSession.hpp"
+
+namespace zb::app {
+
+GameSession::GameSession(AppOptions options)
+    : options_(std::move(options)), world_(std::make_unique<World>()) {}
+
+std::string GameSession::start() {
+    World& w = *world_;
+    if (options_.prefsFile) w.setPrefs(Preferences::openFile(*options_.prefsFile, w.log(), w.trace()));
+    else if (!options_.headless) w.setPrefs(Preferences::openFile(Preferences::defaultPath(), w.log(), w.trace()));
+    for (const auto& [key, value] : options_.sets) w.prefs().setInt(key, value);
+
+    w.settings().set("ads", options_.ads);
+    if (options_.feedUrl) w.settings().set("feed-url", *options_.feedUrl);
+    if (options_.seed) w.settings().set("seed", std::to_string(*options_.seed));
+    if (options_.offline) w.reachability().set(Reachability::State::NotReachable);
+    if (options_.clock) {
+        DateTime at;
+        if (!DateTime::parse(*options_.clock, at)) return "--clock " + *options_.clock + " is not YYYY-MM-DDTHH:MM:SS";
+        w.clock().set(at);
+    }
+
+    if (w.scenes().loadNow(options_.scene)) return {};
+    std::string known;
+    for (const auto& name : w.scenes().names()) known += " " + name;
+    return "no scene named \"" + options_.scene + "\" (known:" + known + ")";
+}
+
+}  // namespace zb::app

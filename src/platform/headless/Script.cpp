@@ -1,0 +1,297 @@
+#include "platform/headless/Script.hpp"
+
+#include <charconv>
+#include <utility>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace zb {
+
+using namespace script;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct BadLine : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Tokens {
+    std::string text;  // the line without its comment, trimmed
+    Args words;
+};
+
+Tokens tokenize(const std::string& line) {
+    Tokens out;
+    std::string word;
+    bool inWord = false, quoted = false;
+    size_t end = line.size();
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                word += line[++i];
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                word += c;
+            }
+        } else if (c == '#') {
+            end = i;
+            break;
+        } else if (c == '"') {
+            quoted = inWord = true;
+        } else if (std::isspace(static_cast<unsigned char>(c))) {
+            if (inWord) out.words.push_back(std::exchange(word, {}));
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) throw BadLine("a quoted string is not closed");
+    if (inWord) out.words.push_back(word);
+    std::string text = line.substr(0, end);
+    size_t first = text.find_first_not_of(" \t\r"), last = text.find_last_not_of(" \t\r");
+    out.text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    return out;
+}
+
+double number(const std::string& word, const char* what) {
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(v))
+        throw BadLine("\"" + word + "\" is not " + what);
+    return v;
+}
+
+double nonNegative(const std::string& word, const char* what) {
+    double v = number(word, what);
+    if (v < 0) throw BadLine("\"" + word + "\" is not " + what);
+    return v;
+}
+
+double seconds(const std::string& word) { return nonNegative(word, "a number of seconds"); }
+
+float axis(const std::string& word) {
+    double v = number(word, "an axis value from -1 to 1");
+    if (v < -1 || v > 1) throw BadLine("\"" + word + "\" is not an axis value from -1 to 1");
+    return static_cast<float>(v);
+}
+
+template <class Int>
+Int integer(const std::string& word, const char* what) {
+    Int v = 0;
+    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || ptr != word.data() + word.size()) throw BadLine("\"" + word + "\" is not " + what);
+    return v;
+}
+
+Key key(const std::string& word) {
+    if (auto k = Input::keyFromName(word)) return *k;
+    throw BadLine("\"" + word + "\" is not a key");
+}
+
+bool oneOf(const std::string& word, const std::string& yes, const std::string& no) {
+    if (word == yes) return true;
+    if (word == no) return false;
+    throw BadLine("\"" + word + "\" is neither " + yes + " nor " + no);
+}
+
+void need(const Args& args, size_t count, const char* usage) {
+    if (args.size() != count) throw BadLine(std::string("usage: ") + usage);
+}
+
+struct ConditionSpec {
+    const char* form;
+    const char* help;
+};
+
+const ConditionSpec kConditions[] = {
+    {"prefs KEY INT", "the saved integer (a never-written key reads 0)"},
+    {"scene NAME", "the active scene"},
+    {"timescale VALUE", "the game's time scale"},
+    {"active PATH true|false", "whether the object is shown in its hierarchy"},
+    {"text PATH \"S\"", "the object's text"},
+    {"log \"S\"", "that log line was written at any time in the run"},
+    {"analytics \"S\"", "that analytics event was sent at any time in the run"},
+};
+
+BadLine badCondition() {
+    std::string forms;
+    for (const auto& c : kConditions) forms += (forms.empty() ? "" : " | ") + std::string(c.form);
+    return BadLine("a condition is one of: " + forms);
+}
+
+Condition condition(const Args& args) {
+    auto form = [&](size_t count) {
+        if (args.size() != count) throw badCondition();
+    };
+    const std::string kind = args.empty() ? "" : args[0];
+    using K = Condition::Kind;
+    if (kind == "prefs") {
+        form(3);
+        return {.kind = K::Prefs,
+                .subject = args[1],
+                .number = static_cast<double>(integer<int32_t>(args[2], "a 32-bit integer"))};
+    }
+    if (kind == "scene") return form(2), Condition{.kind = K::Scene, .subject = args[1]};
+    if (kind == "timescale")
+        return form(2), Condition{.kind = K::Timescale, .number = nonNegative(args[1], "a time scale")};
+    if (kind == "active")
+        return form(3), Condition{.kind = K::Active, .subject = args[1], .shown = oneOf(args[2], "true", "false")};
+    if (kind == "text") return form(3), Condition{.kind = K::Text, .subject = args[1], .text = args[2]};
+    if (kind == "log") return form(2), Condition{.kind = K::Log, .subject = args[1]};
+    if (kind == "analytics") return form(2), Condition{.kind = K::Analytics, .subject = args[1]};
+    throw badCondition();
+}
+
+Action clockAction(const std::string& word) {
+    std::smatch m;
+    static const std::regex relative(R"(\+(\d{1,9})([hms]))");
+    if (std::regex_match(word, m, relative)) {
+        long long n = std::stoll(m[1]);
+        long long unit = m[2] == "h" ? 3600 : m[2] == "m" ? 60 : 1;
+        return Clock{n * unit, {}};
+    }
+    DateTime at;
+    if (!DateTime::parse(word, at)) throw BadLine("\"" + word + "\" is neither +Nh, +Nm, +Ns nor YYYY-MM-DDTHH:MM:SS");
+    return Clock{std::nullopt, at};
+}
+
+Action callAction(const Args& args) {
+    if (args.empty() || args.size() > 2) throw BadLine("usage: call CLASS.OP [INT]");
+    size_t dot = args[0].find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == args[0].size())
+        throw BadLine("\"" + args[0] + "\" is not CLASS.OP");
+    std::optional<int32_t> argument;
+    if (args.size() == 2) argument = integer<int32_t>(args[1], "a 32-bit integer");
+    return Call{args[0].substr(0, dot), args[0].substr(dot + 1), argument};
+}
+
+Action stickAction(const Args& args) {
+    if (args.size() == 1 && args[0] == "release") return Stick{std::nullopt};
+    need(args, 2, "stick X Y | stick release");
+    return Stick{Vec2{axis(args[0]), axis(args[1])}};
+}
+
+Action untilAction(const Args& args) {
+    if (args.size() < 2) throw BadLine("usage: until CONDITION TIMEOUT");
+    return Until{condition(Args(args.begin(), args.end() - 1)), seconds(args.back())};
+}
+
+struct CommandSpec {
+    const char* name;
+    const char* usage;
+    const char* help;
+    Action (*parse)(const Args&);
+};
+
+const CommandSpec kCommands[] = {
+    {"wait", "wait SECONDS", "run frames for SECONDS of real time",
+     [](const Args& a) -> Action { return need(a, 1, "wait SECONDS"), Wait{seconds(a[0])}; }},
+    {"frames", "frames N", "run N frames",
+     [](const Args& a) -> Action {
+         need(a, 1, "frames N");
+         long n = integer<long>(a[0], "a number of frames");
+         if (n < 0) throw BadLine("\"" + a[0] + "\" is not a number of frames");
+         return Frames{n};
+     }},
+    {"call", "call CLASS.OP [INT]", "run a public operation on the live instance of CLASS", callAction},
+    {"click", "click PATH", "tap the middle of that object's rectangle, as a finger would",
+     [](const Args& a) -> Action { return need(a, 1, "click PATH"), Click{a[0]}; }},
+    {"key", "key KEY down|up", "press or release a key",
+     [](const Args& a) -> Action {
+         return need(a, 2, "key KEY down|up"), KeyChange{key(a[0]), oneOf(a[1], "down", "up")};
+     }},
+    {"press", "press KEY", "hold a key down for one frame, then release it",
+     [](const Args& a) -> Action { return need(a, 1, "press KEY"), Press{key(a[0])}; }},
+    {"hold", "hold KEY SECONDS", "hold a key down for SECONDS of real time, then release it",
+     [](const Args& a) -> Action { return need(a, 2, "hold KEY SECONDS"), Hold{key(a[0]), seconds(a[1])}; }},
+    {"stick", "stick X Y | stick release", "move the on-screen joystick (axes -1..1), or let it go", stickAction},
+    {"drive", "drive THROTTLE STEERING", "set the driving controls (each -1..1)",
+     [](const Args& a) -> Action {
+         return need(a, 2, "drive THROTTLE STEERING"), Drive{axis(a[0]), axis(a[1])};
+     }},
+    {"ads", "ads fill|none|close-early",
+     "every ad ready, none ready, or rewarded videos closed before their end",
+     [](const Args& a) -> Action {
+         need(a, 1, "ads fill|none|close-early");
+         if (a[0] != "fill" && a[0] != "none" && a[0] != "close-early")
+             throw BadLine("\"" + a[0] + "\" is not fill, none or close-early");
+         return Ads{a[0]};
+     }},
+    {"net", "net on|off", "make the internet reachable or not",
+     [](const Args& a) -> Action { return need(a, 1, "net on|off"), Net{oneOf(a[0], "on", "off")}; }},
+    {"clock", "clock +Nh|+Nm|+Ns|YYYY-MM-DDTHH:MM:SS", "move the device clock on, or set it",
+     [](const Args& a) -> Action { return need(a, 1, "clock +Nh|+Nm|+Ns|YYYY-MM-DDTHH:MM:SS"), clockAction(a[0]); }},
+    {"set", "set KEY INT", "write a saved preference",
+     [](const Args& a) -> Action {
+         return need(a, 2, "set KEY INT"), SetPref{a[0], integer<int32_t>(a[1], "a 32-bit integer")};
+     }},
+    {"capture", "capture FILE", "write the last drawn frame as PNG (headless: none is drawn; noted, not an error)",
+     [](const Args& a) -> Action { return need(a, 1, "capture FILE"), Capture{a[0]}; }},
+    {"expect", "expect CONDITION", "fail (exit 1) unless CONDITION holds now",
+     [](const Args& a) -> Action { return Expect{condition(a)}; }},
+    {"until", "until CONDITION TIMEOUT",
+     "run frames until CONDITION holds; exit 1 if TIMEOUT seconds of real time pass first", untilAction},
+};
+
+Line parseLine(int number, const std::string& raw) {
+    Tokens t = tokenize(raw);
+    const std::string& name = t.words[0];
+    for (const auto& c : kCommands)
+        if (name == c.name) return {number, t.text, c.parse(Args(t.words.begin() + 1, t.words.end()))};
+    throw BadLine("unknown command \"" + name + "\"");
+}
+
+}  // namespace
+
+std::variant<Script, ScriptError> ScriptParser::parse(std::istream& in) {
+    Script script;
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        try {
+            if (tokenize(raw).words.empty()) continue;
+            script.lines.push_back(parseLine(number, raw));
+        } catch (const BadLine& e) {
+            return ScriptError{number, "line " + std::to_string(number) + ": " + e.what()};
+        }
+    }
+    return script;
+}
+
+std::variant<Script, ScriptError> ScriptParser::parse(const std::string& text) {
+    std::istringstream in(text);
+    return parse(in);
+}
+
+std::variant<Script, ScriptError> ScriptParser::parseFile(const std::string& file) {
+    if (file == "-") return parse(std::cin);
+    std::ifstream in(file);
+    if (!in) return ScriptError{0, "cannot be read"};
+    return parse(in);
+}
+
+std::string ScriptParser::commandHelp() {
+    std::ostringstream out;
+    auto row = [&out](const std::string& left, const char* help) {
+        out << "  " << left << std::string(left.size() < 40 ? 40 - left.size() : 1, ' ') << ' ' << help << '\n';
+    };
+    for (const auto& c : kCommands) row(c.usage, c.help);
+    out << "CONDITION is one of:\n";
+    for (const auto& c : kConditions) row(c.form, c.help);
+    out << "KEY is one of:";
+    for (size_t k = 0; k < static_cast<size_t>(Key::Count); ++k) out << ' ' << Input::nameOf(static_cast<Key>(k));
+    out << "\nOne command a line; '#' starts a comment; quote strings with \"...\" (\\\" and \\\\ inside).\n";
+    out << "PATH: the first name anywhere in the loaded scenes, then children by name (a/b/c).\n";
+    return out.str();
+}
+
+}  // namespace zb

@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/headless/Script.hpp"
+
+namespace zb {
+
+class Behaviour;
+class World;
+
+// Plays a parsed script against a running world. Frames are run through the stepper, so the
+// headless runner (fixed step) and the desktop front-end (a window's frame) share it. Once the
+// game has quit no more frames are run; checks still see the last state.
+class ScriptRunner {
+public:
+    using FrameStepper = std::function<void()>;
+    struct Result {
+        int exitCode = 0;     // 0 ran to its end, 1 a check or a command failed, 2 a bad line
+        std::string message;  // "line N: ..." when it did not run to its end
+    };
+
+    // Notes that do not stop the script (a capture without a frame) go to `notes`.
+    ScriptRunner(World& world, FrameStepper step, std::ostream& notes);
+    Result run(const Script& script);
+
+private:
+    struct Failure {
+        int exitCode;
+        std::string what;
+    };
+    void perform(const script::Line& line);
+    bool frame();
+    void runFor(double seconds);
+    void call(const script::Call& c);
+    void click(const script::Click& c);
+    void until(const script::Line& line, const script::Until& u);
+    // Nothing when the condition holds, else what was seen ("saw ...").
+    std::optional<std::string> unmet(const script::Condition& c) const;
+    Behaviour* instanceOf(const std::string& className) const;
+
+    World& world_;
+    FrameStepper step_;
+    std::ostream& notes_;
+};
+
+}  // namespace zb

@@ -1,0 +1,33 @@
+# Runs one scenario script through the headless runner: cmake -DBIN=... -DSCRIPT=... -P run.cmake
+# The script's first line may name runner options: "#! --scene MainScene --set Quest=3".
+# "--expect-exit N" among them is ours: the run must end with that code instead of 0.
+if(NOT BIN OR NOT SCRIPT)
+  message(FATAL_ERROR "usage: cmake -DBIN=<zembrook> -DSCRIPT=<file.zs> -P run.cmake")
+endif()
+
+file(STRINGS "${SCRIPT}" first LIMIT_COUNT 1)
+set(options "")
+if(first MATCHES "^#!(.*)$")
+  separate_arguments(options UNIX_COMMAND "${CMAKE_MATCH_1}")
+endif()
+
+set(expected 0)
+list(FIND options "--expect-exit" at)
+if(at GREATER -1)
+  math(EXPR value_at "${at} + 1")
+  list(GET options ${value_at} expected)
+  list(REMOVE_AT options ${value_at} ${at})
+endif()
+
+get_filename_component(name "${SCRIPT}" NAME_WE)
+set(trace "${CMAKE_CURRENT_BINARY_DIR}/scenario-${name}.trace")
+execute_process(
+  COMMAND "${BIN}" --headless ${options} --script "${SCRIPT}" --trace "${trace}"
+  RESULT_VARIABLE code
+  ERROR_VARIABLE errors
+  OUTPUT_VARIABLE output)
+
+if(NOT code STREQUAL "${expected}")
+  message(FATAL_ERROR "${name}: exit ${code}, expected ${expected} (trace: ${trace})\n${errors}${output}")
+endif()
+message(STATUS "${name}: exit ${code} as expected (trace: ${trace})")
