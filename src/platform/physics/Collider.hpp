@@ -52,7 +52,8 @@ struct ContactPoint {
 struct Collision {
     Collider* collider = nullptr;  // the other object's collider
     SceneObject* gameObject() const;
-    Vec3 relativeVelocity{};
+    Vec3 relativeVelocity{};  // this body's velocity minus the other's, just before the contact
+    // Points where they touch; each normal points from the other collider towards this one.
     std::vector<ContactPoint> contacts;
 };
 

@@ -1,11 +1,482 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/World.hpp"
+#include "platform/physics/PhysicsEntries.hpp"
+
 namespace zb {
 
-struct PhysicsWorld::Impl {};
-PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Impl>()) {}
+namespace {
+
+constexpr float kGravity = -9.81f;
+constexpr float kMaxRayLength = 1e5f;  // an "endless" ray, kept finite for Bullet's sake
+
+// Shown up to the root and not on its way out.
+bool takesPart(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (!o->shown() || o->destroyRequested()) return false;
+    return true;
+}
+
+std::vector<Behaviour*> behavioursOf(const SceneObject& object) {
+    std::vector<Behaviour*> out;
+    for (const auto& c : object.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+    return out;
+}
+
+struct Side {
+    bool zone;
+    PhysicsBody* body;
+};
+
+Side sideOf(const btCollisionObject* o) {
+    auto* p = static_cast<const Proxy*>(o->getUserPointer());
+    if (!p) return {false, nullptr};
+    if (p->isBody) return {false, const_cast<PhysicsBody*>(static_cast<const PhysicsBody*>(p))};
+    auto* e = static_cast<const ColliderEntry*>(p);
+    return {e->zone, e->owner};
+}
+
+// Which pairs are worth a narrowphase: zones need a rigid body on one side and never meet each
+// other; solid contacts need a dynamic body on one side; a body never meets itself.
+bool meet(Side a, Side b) {
+    if (a.zone && b.zone) return false;
+    if (a.body && a.body == b.body) return false;
+    if (a.zone || b.zone) return a.body || b.body;
+    return (a.body && !a.body->kinematic) || (b.body && !b.body->kinematic);
+}
+
+// Two colliders touching during a step. For zone pairs `a` is the zone.
+struct Touch {
+    ColliderEntry* a;
+    ColliderEntry* b;
+    bool zone;
+    std::vector<ContactPoint> contacts;  // normals point from b towards a
+    uint64_t lo() const { return std::min(a->serial, b->serial); }
+    uint64_t hi() const { return std::max(a->serial, b->serial); }
+    bool operator<(const Touch& o) const { return lo() != o.lo() ? lo() < o.lo() : hi() < o.hi(); }
+    bool samePair(const Touch& o) const { return lo() == o.lo() && hi() == o.hi(); }
+};
+
+enum class EventKind { Enter, Stay, Leave, Begin };
+
+// An event waiting for dispatch; Refs, since handlers may destroy or hide things.
+struct Event {
+    EventKind kind;
+    Ref<Collider> a, b;
+    std::vector<ContactPoint> contacts;
+    Vec3 velocityA, velocityB;
+};
+
+Vec3 velocityOf(const ColliderEntry& e) { return e.owner ? toVec(e.owner->eventVelocity) : Vec3{}; }
+
+}  // namespace
+
+struct PhysicsWorld::Impl : btOverlapFilterCallback {
+    explicit Impl(World& w) : world(w) {
+        dynamics.setGravity({0, kGravity, 0});
+        dynamics.setForceUpdateAllAabbs(false);
+        dynamics.getPairCache()->setOverlapFilterCallback(this);
+    }
+    ~Impl() override {
+        for (auto& e : colliders) leaveWorld(*e);
+        for (auto& b : bodies) leaveWorld(*b);
+    }
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!o0->getUserPointer() || !o1->getUserPointer())
+            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) && (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+        return meet(sideOf(o0), sideOf(o1));
+    }
+
+    // --- entering and leaving Bullet's world ---
+    void enterWorld(ColliderEntry& e) {
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (e.zone) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        e.object->setCollisionFlags(flags);
+        // A static one sleeps, so that Bullet skips its bounding box each step (we refresh it when
+        // it moves); a zone riding on a body stays awake, as Bullet wants one awake side per pair.
+        e.object->forceActivationState(e.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        dynamics.addCollisionObject(e.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        e.inWorld = true;
+    }
+    void leaveWorld(ColliderEntry& e) {
+        if (!e.inWorld) return;
+        dynamics.removeCollisionObject(e.object.get());
+        e.inWorld = false;
+    }
+    void enterWorld(PhysicsBody& b) {
+        dynamics.addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        b.body->setInterpolationWorldTransform(b.body->getWorldTransform());  // no jump for kinematics
+        b.inWorld = true;
+    }
+    void leaveWorld(PhysicsBody& b) {
+        if (!b.inWorld) return;
+        dynamics.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+
+    // --- reading the scene before a step ---
+    void sync() {
+        bodyIndex.clear();
+        for (auto& b : bodies) {
+            b->active = takesPart(b->rb->object());
+            b->nextParts.clear();
+            bodyIndex.emplace_back(&b->rb->object(), b.get());
+        }
+        // Stable: with two bodies on one object, the first registered wins, as get<RigidBody>().
+        std::stable_sort(bodyIndex.begin(), bodyIndex.end(),
+                         [](const auto& x, const auto& y) { return std::less<const SceneObject*>()(x.first, y.first); });
+        for (auto& e : colliders) syncCollider(*e);
+        for (auto& b : bodies) syncBody(*b);
+        retired.clear();
+        syncedFrame = world.time().frameCount;
+        aabbsStale = true;
+    }
+
+    void syncCollider(ColliderEntry& e) {
+        Collider& c = *e.collider;
+        SceneObject& obj = c.object();
+        e.active = e.kind != ShapeKind::None && c.enabled && takesPart(obj);
+        if (!e.active) return leaveWorld(e);
+        const Transform& t = obj.transform();
+        ShapeKey key = shapeKeyOf(e.kind, c, t.lossyScale());
+        if (!e.shape || !(key == e.key)) {
+            leaveWorld(e);
+            if (e.shape) retired.push_back(std::move(e.shape));  // a compound may still hold it
+            e.shape = makeShape(key);
+            e.key = key;
+            e.object->setCollisionShape(e.shape.get());
+        }
+        PhysicsBody* owner = bodyCarrying(obj);
+        if (owner != e.owner || c.isTrigger != e.zone) {
+            leaveWorld(e);
+            e.owner = owner;
+            e.zone = c.isTrigger;
+        }
+        if (owner && !e.zone) {
+            leaveWorld(e);
+            owner->nextParts.push_back(partOf(e, *owner));
+            return;
+        }
+        Quat rotation = t.rotation();
+        Vec3 position = t.position();
+        if (c.center != Vec3::zero()) position += rotation * c.center.scaled(t.lossyScale());
+        if (!e.inWorld || !(position == e.position) || !same(rotation, e.rotation)) {
+            e.object->setWorldTransform(btTransform(bt(rotation), bt(position)));
+            e.position = position;
+            e.rotation = rotation;
+            if (e.inWorld) dynamics.updateSingleAabb(e.object.get());
+        }
+        if (!e.inWorld) enterWorld(e);
+    }
+
+    // Collider::attachedRigidBody over the registered bodies, without a cast per component.
+    PhysicsBody* bodyCarrying(const SceneObject& object) const {
+        for (const SceneObject* o = &object; o; o = o->parent()) {
+            auto it = std::lower_bound(bodyIndex.begin(), bodyIndex.end(), o, [](const auto& x, const SceneObject* y) {
+                return std::less<const SceneObject*>()(x.first, y);
+            });
+            if (it != bodyIndex.end() && it->first == o) return it->second;
+        }
+        return nullptr;
+    }
+
+    // Walks the local transforms up to the body's object, so that an unmoved part compares equal.
+    static Part partOf(ColliderEntry& e, PhysicsBody& b) {
+        Vec3 position = e.collider->center;
+        Quat rotation;
+        const SceneObject* bodyObject = &b.rb->object();
+        for (const SceneObject* o = &e.collider->object(); o != bodyObject; o = o->parent()) {
+            const Transform& t = o->transform();
+            position = t.localPosition() + t.localRotation() * position.scaled(t.localScale());
+            rotation = t.localRotation() * rotation;
+        }
+        return {&e, e.shape.get(), position.scaled(bodyObject->transform().lossyScale()), rotation};
+    }
+
+    void syncBody(PhysicsBody& b) {
+        RigidBody& rb = *b.rb;
+        bool rebuild = !(b.nextParts == b.parts);
+        bool kinematicChanged = rb.isKinematic != b.kinematic;
+        if (rebuild || kinematicChanged || !b.active) leaveWorld(b);
+        if (rebuild) {
+            b.parts.swap(b.nextParts);
+            rebuildCompound(b);
+        }
+        if (kinematicChanged) {
+            b.kinematic = rb.isKinematic;
+            int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+            b.body->setCollisionFlags(b.kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
+        }
+        if (rebuild || kinematicChanged || rb.mass != b.mass) applyMass(b);
+        if (!b.active) return;
+        const Transform& t = rb.object().transform();
+        if (b.kinematic) {
+            b.body->setWorldTransform(btTransform(bt(t.rotation()), bt(t.position())));
+        } else if (!b.placed || movedByScene(b, t)) {
+            btTransform pose(bt(t.rotation()), bt(t.position()));
+            b.body->setWorldTransform(pose);
+            b.body->setInterpolationWorldTransform(pose);
+            b.placed = true;
+            b.writtenPosition = t.position();
+            b.writtenRotation = t.rotation();
+        }
+        if (!b.inWorld) enterWorld(b);
+        b.body->setGravity(rb.useGravity && !b.kinematic ? btVector3(0, kGravity, 0) : btVector3(0, 0, 0));
+        int flags = b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+        b.body->setFlags(rb.useGravity ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
+        b.body->setAngularFactor(rb.freezeRotation ? 0 : 1);
+        if (rb.freezeRotation) b.body->setAngularVelocity({0, 0, 0});
+    }
+
+    static bool movedByScene(const PhysicsBody& b, const Transform& t) {
+        return Vec3::distance(t.position(), b.writtenPosition) > 1e-4f ||
+               std::fabs(t.rotation().dot(b.writtenRotation)) < 1 - 1e-6f;
+    }
+
+    // Only while the body is out of Bullet's world.
+    void rebuildCompound(PhysicsBody& b) {
+        for (auto& e : colliders)
+            if (e->partOf == &b) e->partOf = nullptr;
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+        for (const Part& p : b.parts) {
+            compound->addChildShape(btTransform(bt(p.rotation), bt(p.position)), p.shape);
+            p.entry->partOf = &b;
+        }
+        b.body->setCollisionShape(compound.get());
+        b.compound = std::move(compound);
+    }
+
+    void applyMass(PhysicsBody& b) {
+        b.mass = b.rb->mass;
+        btVector3 inertia(0, 0, 0);
+        float mass = b.kinematic ? 0 : std::max(b.mass, 1e-4f);
+        if (mass > 0 && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+        b.body->setMassProps(mass, inertia);
+        b.body->updateInertiaTensor();
+    }
+
+    // --- one fixed step ---
+    void step(float dt) {
+        sync();
+        for (auto& b : bodies) {
+            if (!b->inWorld || b->kinematic) continue;
+            // Engine-style drag, applied before integrating so that a drag of 1/step holds a body.
+            b->body->setLinearVelocity(b->body->getLinearVelocity() * std::max(0.0f, 1 - b->rb->drag * dt));
+            b->body->setAngularVelocity(b->body->getAngularVelocity() * std::max(0.0f, 1 - b->rb->angularDrag * dt));
+            b->eventVelocity = b->body->getLinearVelocity();
+        }
+        dynamics.stepSimulation(dt, 0);
+        aabbsStale = false;
+        for (auto& b : bodies) {
+            if (!b->inWorld) continue;
+            if (b->kinematic) {
+                b->eventVelocity = b->body->getLinearVelocity();
+                continue;
+            }
+            Transform& t = b->rb->object().transform();
+            const btTransform& pose = b->body->getWorldTransform();
+            t.setPosition(toVec(pose.getOrigin()));
+            t.setRotation(toQuat(pose.getRotation()));
+            b->writtenPosition = t.position();
+            b->writtenRotation = t.rotation();
+        }
+        dispatch(diffTouches(collectTouches()));
+    }
+
+    // Zone pairs count only real overlap (narrowphase depth), not the bounding boxes that
+    // brought them together; solid pairs count once Bullet keeps a contact for them.
+    std::vector<Touch> collectTouches() {
+        std::vector<Touch> now;
+        for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const btCollisionObject* o0 = m->getBody0();
+            const btCollisionObject* o1 = m->getBody1();
+            bool zone = sideOf(o0).zone || sideOf(o1).zone;
+            bool swap = sideOf(o1).zone;  // put the zone first
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& pt = m->getContactPoint(k);
+                if (zone && pt.getDistance() > 0) continue;
+                ColliderEntry* e0 = entryAt(o0, pt.m_index0);
+                ColliderEntry* e1 = entryAt(o1, pt.m_index1);
+                if (!e0 || !e1) continue;
+                Touch& t = touchFor(now, swap ? e1 : e0, swap ? e0 : e1, zone);
+                if (zone) continue;
+                Vec3 normal = toVec(pt.m_normalWorldOnB);  // from body 1 towards body 0
+                t.contacts.push_back({toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                                      t.a == e0 ? normal : -normal});
+            }
+        }
+        std::sort(now.begin(), now.end());
+        return now;
+    }
+
+    static Touch& touchFor(std::vector<Touch>& touches, ColliderEntry* a, ColliderEntry* b, bool zone) {
+        Touch probe{a, b, zone, {}};
+        for (Touch& t : touches)
+            if (t.samePair(probe)) return t;
+        touches.push_back(std::move(probe));
+        return touches.back();
+    }
+
+    // A pair that drops out because one side stopped taking part (hidden, disabled, destroyed)
+    // gets no leave: it did not leave, it went away. Showing it again starts a new enter.
+    std::vector<Event> diffTouches(std::vector<Touch> now) {
+        std::vector<Event> events;
+        auto before = touching.begin();
+        for (Touch& t : now) {
+            while (before != touching.end() && *before < t) leaveIfStillThere(*before++, events);
+            bool known = before != touching.end() && before->samePair(t);
+            if (known) ++before;
+            if (t.zone) events.push_back({known ? EventKind::Stay : EventKind::Enter, t.a->collider, t.b->collider, {}, {}, {}});
+            else if (!known)
+                events.push_back({EventKind::Begin, t.a->collider, t.b->collider, t.contacts, velocityOf(*t.a), velocityOf(*t.b)});
+        }
+        while (before != touching.end()) leaveIfStillThere(*before++, events);
+        touching = std::move(now);
+        return events;
+    }
+
+    static void leaveIfStillThere(const Touch& t, std::vector<Event>& events) {
+        if (t.zone && t.a->active && t.b->active) events.push_back({EventKind::Leave, t.a->collider, t.b->collider, {}, {}, {}});
+    }
+
+    void dispatch(const std::vector<Event>& events) {
+        for (const Event& e : events) {
+            deliver(e, e.a, e.b, false);
+            deliver(e, e.b, e.a, true);
+        }
+    }
+
+    // All live behaviours on `self`'s object hear about `other`.
+    void deliver(const Event& e, const Ref<Collider>& self, const Ref<Collider>& other, bool flipped) {
+        if (!self || !other) return;
+        Collision collision;
+        if (e.kind == EventKind::Begin) {
+            collision.collider = other.get();
+            collision.relativeVelocity = flipped ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+            collision.contacts = e.contacts;
+            if (flipped)
+                for (ContactPoint& p : collision.contacts) p.normal = -p.normal;
+        }
+        for (Behaviour* b : behavioursOf(self->object())) {
+            if (!self || !other) return;
+            if (!b->live()) continue;
+            Collider& o = *other;
+            switch (e.kind) {
+                case EventKind::Enter: world.guarded(*b, "onZoneEnter", [&] { b->onZoneEnter(o); }); break;
+                case EventKind::Stay: world.guarded(*b, "onZoneStay", [&] { b->onZoneStay(o); }); break;
+                case EventKind::Leave: world.guarded(*b, "onZoneLeave", [&] { b->onZoneLeave(o); }); break;
+                case EventKind::Begin: world.guarded(*b, "onCollisionBegin", [&] { b->onCollisionBegin(collision); }); break;
+            }
+        }
+    }
+
+    // Ray casts between steps see what the scene did since, once a frame.
+    void syncForQuery() {
+        if (syncedFrame != world.time().frameCount) sync();
+        if (aabbsStale) {
+            dynamics.updateAabbs();
+            aabbsStale = false;
+        }
+    }
+
+    World& world;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<std::pair<const SceneObject*, PhysicsBody*>> bodyIndex;  // by object, rebuilt each sync
+    std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed once compounds let go
+    std::vector<Touch> touching;                             // pairs at the last step, sorted
+    uint64_t nextSerial = 0;
+    double accumulated = 0;
+    uint64_t syncedFrame = UINT64_MAX;
+    bool aabbsStale = true;
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::simulate(float, float) {}
-std::optional<RayHit> PhysicsWorld::raycast(Vec3, Vec3, float, uint32_t) const { return std::nullopt; }
+
+void PhysicsWorld::simulate(float gameDeltaTime, float fixedStep) {
+    if (!(gameDeltaTime > 0) || !(fixedStep > 0)) return;
+    Impl& m = *impl_;
+    m.accumulated += gameDeltaTime;
+    while (m.accumulated + 1e-7 >= fixedStep) {
+        m.accumulated -= fixedStep;
+        m.step(fixedStep);
+    }
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float length, uint32_t layerMask,
+                                            const RigidBody* ignore) const {
+    Vec3 d = direction.normalized();
+    if (!(length > 0) || d == Vec3::zero()) return std::nullopt;
+    length = std::min(length, kMaxRayLength);
+    Impl& m = *impl_;
+    m.syncForQuery();
+    return castRay(m.broadphase, origin, d, length, layerMask, ignore ? ignore->body_ : nullptr);
+}
+
+void PhysicsWorld::add(Collider& collider) {
+    impl_->colliders.push_back(std::make_unique<ColliderEntry>(collider, impl_->nextSerial++));
+    ColliderEntry& e = *impl_->colliders.back();
+    e.object->setUserPointer(static_cast<Proxy*>(&e));
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    Impl& m = *impl_;
+    auto it = std::find_if(m.colliders.begin(), m.colliders.end(), [&](const auto& e) { return e->collider == &collider; });
+    if (it == m.colliders.end()) return;  // a subtree may be taken down twice
+    ColliderEntry& e = **it;
+    m.leaveWorld(e);
+    if (PhysicsBody* b = e.partOf) {
+        bool wasIn = b->inWorld;
+        m.leaveWorld(*b);
+        std::erase_if(b->parts, [&](const Part& p) { return p.entry == &e; });
+        m.rebuildCompound(*b);
+        m.applyMass(*b);
+        if (wasIn) m.enterWorld(*b);
+    }
+    std::erase_if(m.touching, [&](const Touch& t) { return t.a == &e || t.b == &e; });
+    m.colliders.erase(it);
+}
+
+void PhysicsWorld::add(RigidBody& body) {
+    impl_->bodies.push_back(std::make_unique<PhysicsBody>(body));
+    body.body_ = impl_->bodies.back().get();
+}
+
+void PhysicsWorld::remove(RigidBody& body) {
+    Impl& m = *impl_;
+    auto it = std::find_if(m.bodies.begin(), m.bodies.end(), [&](const auto& b) { return b->rb == &body; });
+    if (it == m.bodies.end()) return;
+    PhysicsBody& b = **it;
+    m.leaveWorld(b);
+    for (auto& e : m.colliders) {
+        if (e->partOf == &b) e->partOf = nullptr;
+        if (e->owner == &b) {  // it is reconsidered at the next step
+            m.leaveWorld(*e);
+            e->owner = nullptr;
+        }
+    }
+    body.body_ = nullptr;
+    m.bodies.erase(it);
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->dynamics; }
+
+btRigidBody* PhysicsWorld::bulletBody(const RigidBody& body) const { return body.body_ ? body.body_->body.get() : nullptr; }
 
 }  // namespace zb

@@ -4,6 +4,8 @@
 
 namespace zb {
 
+struct PhysicsBody;
+
 // Moves its object under physics. Kinematic bodies follow their transform; dynamic ones are
 // moved by forces and contacts and write their pose back. `drag` is the engine-style linear
 // drag: each step velocity *= max(0, 1 - drag * step) (5 slows hard, 100 holds, 0.05 rolls).
@@ -23,6 +25,10 @@ public:
     void addForce(Vec3 force);     // newtons, for the next step
     void attached() override;
     void detached() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsBody* body_ = nullptr;  // its Bullet body, while registered
 };
 
 }  // namespace zb

@@ -1,0 +1,72 @@
+#include "platform/physics/PhysicsEntries.hpp"
+
+#include <algorithm>
+
+namespace zb {
+
+namespace {
+constexpr float kMinSize = 1e-4f;
+Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+}  // namespace
+
+ShapeKind kindOf(const Collider& c) {
+    if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::Box;
+    if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::Sphere;
+    if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::Capsule;
+    return ShapeKind::None;
+}
+
+ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 lossyScale) {
+    Vec3 s = absolute(lossyScale);
+    switch (kind) {
+        case ShapeKind::Box: {
+            Vec3 half = static_cast<const BoxCollider&>(c).size.scaled(s) * 0.5f;
+            return {kind, {std::max(half.x, kMinSize), std::max(half.y, kMinSize), std::max(half.z, kMinSize)}};
+        }
+        case ShapeKind::Sphere: {
+            float r = static_cast<const SphereCollider&>(c).radius * std::max({s.x, s.y, s.z});
+            return {kind, {std::max(r, kMinSize), 0, 0}};
+        }
+        case ShapeKind::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            float r = std::max(cap.radius * std::max(s.x, s.z), kMinSize);
+            return {kind, {r, std::max(cap.height * s.y, 2 * r), 0}};
+        }
+        case ShapeKind::None: break;
+    }
+    return {};
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key) {
+    switch (key.kind) {
+        case ShapeKind::Box: {
+            auto box = std::make_unique<btBoxShape>(bt(key.dims));
+            // Bullet's margin sits inside the box; keep it from swallowing thin boxes.
+            box->setMargin(std::min(0.04f, 0.5f * std::min({key.dims.x, key.dims.y, key.dims.z})));
+            return box;
+        }
+        case ShapeKind::Sphere: return std::make_unique<btSphereShape>(key.dims.x);
+        case ShapeKind::Capsule: return std::make_unique<btCapsuleShape>(key.dims.x, key.dims.y - 2 * key.dims.x);
+        case ShapeKind::None: break;
+    }
+    return nullptr;
+}
+
+PhysicsBody::PhysicsBody(RigidBody& r) : Proxy{true}, rb(&r) {
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get());
+    body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(static_cast<Proxy*>(this));
+    body->setActivationState(DISABLE_DEACTIVATION);
+}
+
+// The collider behind a Bullet object; for a body, the compound child `index`.
+ColliderEntry* entryAt(const btCollisionObject* o, int index) {
+    auto* p = static_cast<const Proxy*>(o->getUserPointer());
+    if (!p) return nullptr;
+    if (!p->isBody) return const_cast<ColliderEntry*>(static_cast<const ColliderEntry*>(p));
+    const auto& parts = static_cast<const PhysicsBody*>(p)->parts;
+    if (parts.empty()) return nullptr;
+    return index >= 0 && index < static_cast<int>(parts.size()) ? parts[index].entry : parts[0].entry;
+}
+
+}  // namespace zb

@@ -1,0 +1,99 @@
+#pragma once
+// What the physics world keeps per collider and rigid body; shared by its source files only.
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/math/Quat.hpp"
+#include "platform/math/Vec3.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/RigidBody.hpp"
+
+namespace zb {
+
+inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat toQuat(const btQuaternion& q) { return Quat{q.x(), q.y(), q.z(), q.w()}.normalized(); }
+inline bool same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+enum class ShapeKind { None, Box, Sphere, Capsule };
+ShapeKind kindOf(const Collider& c);
+
+// A shape's world-scaled dimensions: box half extents, sphere (radius), capsule (radius, height).
+struct ShapeKey {
+    ShapeKind kind = ShapeKind::None;
+    Vec3 dims{};
+    bool operator==(const ShapeKey&) const = default;
+};
+
+ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 lossyScale);
+std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key);
+
+// What a Bullet object's user pointer leads to. Objects others add to Bullet's world directly
+// (the vehicle package) keep a null user pointer and are left to Bullet's own rules.
+struct Proxy {
+    bool isBody;
+};
+
+struct ColliderEntry : Proxy {
+    ColliderEntry(Collider& c, uint64_t n) : Proxy{false}, collider(&c), kind(kindOf(c)), serial(n) {}
+    Collider* collider;
+    ShapeKind kind;
+    uint64_t serial;  // registration order: stable keys and a deterministic event order
+    std::unique_ptr<btCollisionShape> shape;
+    ShapeKey key;
+    // Its own Bullet object, used when it is static or a zone; a solid collider of a rigid body
+    // is a child shape of that body's compound instead.
+    std::unique_ptr<btCollisionObject> object = std::make_unique<btCollisionObject>();
+    bool inWorld = false;
+    bool active = false;  // took part at the last sync
+    bool zone = false;
+    PhysicsBody* owner = nullptr;   // the rigid body it moves with
+    PhysicsBody* partOf = nullptr;  // the body whose compound holds its shape
+    // The pose last given to its own object, to skip unmoved ones cheaply.
+    Vec3 position{};
+    Quat rotation{};
+};
+
+// A collider's shape placed in its body's frame (the body object's pose, unscaled).
+struct Part {
+    ColliderEntry* entry;
+    btCollisionShape* shape;
+    Vec3 position;
+    Quat rotation;
+    bool operator==(const Part& o) const {
+        return entry == o.entry && shape == o.shape && position == o.position && same(rotation, o.rotation);
+    }
+};
+
+struct PhysicsBody : Proxy {
+    explicit PhysicsBody(RigidBody& r);
+    RigidBody* rb;
+    std::unique_ptr<btCompoundShape> compound = std::make_unique<btCompoundShape>();
+    std::unique_ptr<btRigidBody> body;
+    bool inWorld = false;
+    bool active = false;
+    bool kinematic = false;
+    float mass = -1;
+    std::vector<Part> parts, nextParts;
+    // The pose last written to the transform: a different one means scene code moved the body.
+    bool placed = false;
+    Vec3 writtenPosition;
+    Quat writtenRotation;
+    btVector3 eventVelocity{0, 0, 0};  // its velocity going into the step, for collision events
+};
+
+// The collider behind a Bullet object; for a body, the compound child `index`.
+ColliderEntry* entryAt(const btCollisionObject* o, int index);
+
+// The first collider on a mask layer that a ray enters, passing zones and `ignore`'s colliders.
+std::optional<RayHit> castRay(btBroadphaseInterface& broadphase, Vec3 origin, Vec3 direction, float length,
+                              uint32_t layerMask, const PhysicsBody* ignore);
+
+}  // namespace zb
