@@ -2,6 +2,10 @@
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Ref.hpp"
 
+namespace zb {
+class AdMediation;
+}
+
 // The game's single entry to the ad mediation: interstitials by network, the top banner and
 // rewarded videos, whose completion skips a level. One instance lives across scene loads.
 class Allads : public zb::Behaviour {
@@ -21,5 +25,9 @@ public:
     void AdmobBannershow();
     void AdmobBannerHide();
     void restart();
+    // Completion handler of a rewarded video: a video watched to the end pays a waiting level skip.
     void CompleteMethod(bool completed);
+
+private:
+    zb::AdMediation& mediation() const;
 };

@@ -26,4 +26,7 @@ public:
     zb::Coroutine cutscne3();
     zb::Coroutine cutscne4();
     zb::Coroutine cutscne5();
+
+private:
+    void destroySecondChild(const zb::Ref<zb::SceneObject>& group);
 };

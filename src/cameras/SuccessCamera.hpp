@@ -12,4 +12,8 @@ public:
     zb::Ref<GameManager> GM;
 
     void onFrame() override;
+
+private:
+    void chooseLookTarget();
+    bool lookChosen_ = false;  // once per scene: later enablings keep the first choice
 };

@@ -27,5 +27,12 @@ public:
     void CamSwitch();
     void ManViewSet();
     void CarViewSet();
+    // How far from `target` along the unit `direction` the camera may stand: up to the first
+    // collider on `lineOfSightMask`, at most `distance`.
     float AdjustLineOfSight(zb::Vec3 target, zb::Vec3 direction);
+
+private:
+    void setFraming(float smoothTime, float dist, float h, float pitch);
+    void showFixedView();
+    void follow();
 };

@@ -1,0 +1,3 @@
+#include "cameras/RotationCamera.hpp"
+
+void RotationCamera::onFrame() { lookAndCircle(30); }

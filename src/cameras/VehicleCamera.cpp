@@ -1,0 +1,70 @@
+#include "cameras/VehicleCamera.hpp"
+
+#include "platform/core/Operations.hpp"
+#include "platform/core/World.hpp"
+#include "platform/math/Angles.hpp"
+
+namespace {
+const zb::Operations::Register<VehicleCamera> kOps{"VehicleCamera",
+                                                   {{"CamSwitch", &VehicleCamera::CamSwitch},
+                                                    {"ManViewSet", &VehicleCamera::ManViewSet},
+                                                    {"CarViewSet", &VehicleCamera::CarViewSet}}};
+
+// How fast a fixed view's rotation is closed in, per second of frame time.
+constexpr float kViewTurnRate = 5;
+}  // namespace
+
+void VehicleCamera::onLateFrame() {
+    if (world().input().pressed(zb::Key::C)) CamSwitch();
+    if (Switch != 0) {
+        showFixedView();
+        return;
+    }
+    follow();
+}
+
+void VehicleCamera::CamSwitch() {
+    ++Switch;
+    if (Switch > static_cast<int>(cameraSwitchView.size())) Switch = 0;
+}
+
+void VehicleCamera::ManViewSet() { setFraming(0.3f, 2.75f, 1.7f, 18.18f); }
+
+void VehicleCamera::CarViewSet() { setFraming(0.3f, 7.13f, 0.97f, 25); }
+
+float VehicleCamera::AdjustLineOfSight(zb::Vec3 target, zb::Vec3 direction) {
+    if (lineOfSightMask == 0) return distance;
+    auto hit = world().physics().raycast(target, direction, distance, lineOfSightMask);
+    return hit ? hit->distance : distance;
+}
+
+void VehicleCamera::setFraming(float smoothTime, float dist, float h, float pitch) {
+    smooth = smoothTime;
+    distance = dist;
+    height = h;
+    Angle = pitch;
+}
+
+// A value set from outside beyond the list leaves the camera as it is.
+void VehicleCamera::showFixedView() {
+    if (Switch < 1 || Switch > static_cast<int>(cameraSwitchView.size())) return;
+    zb::SceneObject* view = cameraSwitchView[Switch - 1].get();
+    if (!view) return;
+    zb::Transform& cam = transform();
+    cam.setPosition(view->transform().position());
+    float t = kViewTurnRate * world().time().deltaTime;
+    cam.setRotation(zb::Quat::nlerp(cam.rotation(), view->transform().rotation(), t));
+}
+
+void VehicleCamera::follow() {
+    zb::SceneObject* followed = target.get();
+    if (!followed) return;
+    zb::Transform& cam = transform();
+    float dt = world().time().deltaTime;
+    float yaw = zb::smoothDampAngle(cam.eulerAngles().y, followed->transform().eulerAngles().y, yVelocity,
+                                    smooth, dt);
+    cam.setEulerAngles({Angle, yaw, 0});
+    zb::Vec3 back = cam.rotation() * zb::Vec3{0, 0, -1};
+    zb::Vec3 pivot = followed->transform().position() + zb::Vec3{0, height, 0};
+    cam.setPosition(pivot + back * AdjustLineOfSight(pivot, back));
+}
