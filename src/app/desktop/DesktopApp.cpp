@@ -1,0 +1,241 @@
+#include "app/desktop/DesktopApp.hpp"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "app/desktop/SceneRenderer.hpp"
+#include "app/desktop/UiRenderer.hpp"
+#include "platform/core/World.hpp"
+#include "platform/packages/Minimap.hpp"
+#include "platform/ui/UiRect.hpp"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#ifndef ZEMBROOK_FONT_FILE
+#define ZEMBROOK_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace zb::desktop {
+namespace {
+
+constexpr float kMaxFrameTime = 1.0f / 3;
+constexpr float kMinimapInset = 6;          // canvas units of the frame left around the view
+constexpr float kMinimapEyeHeight = 150;    // above the target, looking straight down
+constexpr Colour kMinimapGround{0.18f, 0.3f, 0.18f, 1};
+
+std::runtime_error sdlError(const char* what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+
+}  // namespace
+
+void tuneAllocator() {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
+DesktopApp::DesktopApp(World& world, const WindowOptions& options)
+    : world_(world), options_(options), input_(world.input()) {
+    tuneAllocator();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) throw sdlError("SDL video");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        throw sdlError("window");
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        throw sdlError("OpenGL 3.3 context");
+    }
+    // Vsync where the display offers it; a virtual display that refuses it still runs the game.
+    SDL_GL_SetSwapInterval(1);
+    try {
+        scene_ = std::make_unique<SceneRenderer>();
+        ui_ = std::make_unique<UiRenderer>(ZEMBROOK_FONT_FILE);
+    } catch (...) {
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        throw;
+    }
+    updateSizes();
+    world_.setRenderHook([this] { render(); });
+    world_.system().setScreenCapturer([this](const std::string& path) { return captureLastFrame(path); });
+    lastFrame_ = std::chrono::steady_clock::now();
+}
+
+DesktopApp::~DesktopApp() {
+    world_.setRenderHook(nullptr);
+    world_.system().setScreenCapturer(nullptr);
+    scene_.reset();
+    ui_.reset();
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (colour_) glDeleteRenderbuffers(1, &colour_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+void DesktopApp::updateSizes() {
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    input_.setWindowSize(windowWidth_, windowHeight_);
+}
+
+bool DesktopApp::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) closed_ = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        if (e.type == SDL_WINDOWEVENT) updateSizes();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+        input_.handle(e);
+    }
+    input_.update();
+    return !closed_;
+}
+
+void DesktopApp::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateSizes();
+}
+
+void DesktopApp::frame() {
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - lastFrame_).count();
+    lastFrame_ = now;
+    frame(std::min(dt, kMaxFrameTime));
+}
+
+void DesktopApp::frame(float realDeltaTime) {
+    drawn_ = false;
+    world_.frame(realDeltaTime);
+    if (!drawn_) render();  // a world without the hook still shows something
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, framebufferWidth_, framebufferHeight_, 0, 0, drawableWidth_, drawableHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(window_);
+}
+
+void DesktopApp::presentClear() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
+}
+
+void DesktopApp::finish() { glFinish(); }
+
+void DesktopApp::ensureFramebuffer() {
+    if (framebuffer_ && framebufferWidth_ == drawableWidth_ && framebufferHeight_ == drawableHeight_) return;
+    if (!framebuffer_) {
+        glGenFramebuffers(1, &framebuffer_);
+        glGenRenderbuffers(1, &colour_);
+        glGenRenderbuffers(1, &depth_);
+    }
+    framebufferWidth_ = std::max(1, drawableWidth_), framebufferHeight_ = std::max(1, drawableHeight_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, framebufferWidth_, framebufferHeight_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, framebufferWidth_, framebufferHeight_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+}
+
+void DesktopApp::render() {
+    ensureFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    collector_.collect(world_, sceneFrame_);
+    scene_->draw(sceneFrame_, framebufferWidth_, framebufferHeight_);
+    ui_->draw(world_.ui().drawList(), framebufferWidth_, framebufferHeight_,
+              [this](const UiElement& e) { return drawMinimap(e); });
+    drawn_ = true;
+}
+
+// A top-down view around the follow target inside the minimap's rectangle, the markers as dots
+// and the target as a white one. North (+Z) is up.
+bool DesktopApp::drawMinimap(const UiElement& e) {
+    const Minimap* map = e.object ? e.object->get<Minimap>() : nullptr;
+    if (!map || !map->enabled() || !e.rect || !map->followTarget) return false;
+    const UiRect inner(e.rect->position.x + kMinimapInset, e.rect->position.y + kMinimapInset,
+                       e.rect->size.x - 2 * kMinimapInset, e.rect->size.y - 2 * kMinimapInset);
+    if (inner.size.x <= 0 || inner.size.y <= 0) return false;
+    CanvasMapping fit = CanvasMapping::fit(float(framebufferWidth_), float(framebufferHeight_));
+    Vec2 topLeft = fit.toWindow(inner.position);
+    auto x = GLint(std::lround(topLeft.x)), w = GLsizei(std::lround(inner.size.x * fit.scale));
+    auto h = GLsizei(std::lround(inner.size.y * fit.scale));
+    auto y = GLint(framebufferHeight_ - std::lround(topLeft.y) - h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glViewport(x, y, w, h);
+    glClearColor(kMinimapGround.r, kMinimapGround.g, kMinimapGround.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Vec3 centre = map->followTarget->transform().position();
+    float r = map->viewRadius, aspect = inner.size.x / inner.size.y;
+    scene_->drawFrom(sceneFrame_, Mat4::ortho(-r * aspect, r * aspect, -r, r, 1, 2 * kMinimapEyeHeight) *
+                                      Mat4::viewFromPose(centre + Vec3{0, kMinimapEyeHeight, 0}, Quat::euler(90, 0, 0)));
+    glDisable(GL_SCISSOR_TEST);
+
+    ui_->beginPass(framebufferWidth_, framebufferHeight_);
+    auto toMap = [&](Vec3 p) {
+        return Vec2{inner.centre().x + (p.x - centre.x) / r * inner.size.y / 2,
+                    inner.centre().y - (p.z - centre.z) / r * inner.size.y / 2};
+    };
+    if (map->markersOn)
+        for (MinimapMarker* marker : world_.findComponents<MinimapMarker>())
+            if (marker->on && inner.contains(toMap(marker->object().transform().position())))
+                ui_->dot(toMap(marker->object().transform().position()), 12, {1, 0.85f, 0.1f, 1});
+    ui_->dot(toMap(centre), 12, {1, 1, 1, 1});
+    return true;
+}
+
+bool DesktopApp::captureLastFrame(const std::string& path) const {
+    if (!framebuffer_) return false;
+    std::filesystem::path target(path);
+    if (target.is_relative() && !options_.screenshotDir.empty()) {
+        target = options_.screenshotDir / target;
+        std::error_code ignored;  // a folder that cannot be made shows as a failed write below
+        std::filesystem::create_directories(target.parent_path(), ignored);
+    }
+    const int w = framebufferWidth_, h = framebufferHeight_;
+    std::vector<unsigned char> pixels(size_t(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // OpenGL's rows run bottom to top; a PNG's top to bottom. Captures are opaque like the screen.
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&pixels[size_t(h - 1 - y) * w * 4], size_t(w) * 4, &flipped[size_t(y) * w * 4]);
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return stbi_write_png(target.string().c_str(), w, h, 4, flipped.data(), w * 4) != 0;
+}
+
+Vec2 DesktopApp::canvasToWindow(Vec2 canvas) const {
+    return CanvasMapping::fit(float(windowWidth_), float(windowHeight_)).toWindow(canvas);
+}
+
+int DesktopApp::drawCalls() const { return scene_->lastDrawCalls(); }
+
+}  // namespace zb::desktop

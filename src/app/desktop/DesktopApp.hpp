@@ -1,0 +1,85 @@
+#pragma once
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/desktop/CanvasMapping.hpp"
+#include "app/desktop/DesktopInput.hpp"
+#include "app/desktop/Gl.hpp"
+#include "app/desktop/SceneCollector.hpp"
+
+namespace zb {
+class World;
+}
+
+namespace zb::desktop {
+
+class SceneRenderer;
+class UiRenderer;
+
+struct WindowOptions {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string title = "Zembrook";
+    std::string screenshotDir;  // relative capture paths land here when set
+};
+
+// A window on a world: it draws the world's frames (3D, then the UI), feeds it the player's
+// input and keeps the last frame for screen captures. Throws std::runtime_error when no window
+// or OpenGL 3.3 context can be had.
+class DesktopApp {
+public:
+    DesktopApp(World& world, const WindowOptions& options);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Handles the pending window events; false once the player closed the window.
+    bool pumpEvents();
+    // One engine frame of the measured real time (at most 1/3 s), drawn and shown.
+    void frame();
+    void frame(float realDeltaTime);
+    bool closed() const { return closed_; }
+    // A bare clear and swap, nothing of the world: the floor a frame's cost is measured against.
+    void presentClear();
+    // Waits until the GPU has done all it was given, so timings cover the drawing itself.
+    void finish();
+
+    void toggleFullscreen();
+    bool captureLastFrame(const std::string& path) const;
+
+    // Where a canvas point is in window coordinates (mouse events), for the current window size.
+    Vec2 canvasToWindow(Vec2 canvas) const;
+    SDL_Window* window() const { return window_; }
+    int drawCalls() const;
+
+private:
+    void render();
+    bool drawMinimap(const UiElement& element);
+    void updateSizes();
+    void ensureFramebuffer();
+
+    World& world_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    DesktopInput input_;
+    SceneCollector collector_;
+    SceneFrame sceneFrame_;
+    int drawableWidth_ = 0, drawableHeight_ = 0, windowWidth_ = 0, windowHeight_ = 0;
+    // Frames are drawn here and copied to the window, so a capture can read the last one back.
+    GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
+    int framebufferWidth_ = 0, framebufferHeight_ = 0;
+    bool drawn_ = false, closed_ = false;
+    std::chrono::steady_clock::time_point lastFrame_;
+};
+
+// Process-wide allocator settings that keep the software rasteriser from remapping its buffers
+// every frame.
+void tuneAllocator();
+
+}  // namespace zb::desktop

@@ -1,0 +1,129 @@
+#include "app/desktop/DesktopInput.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zb::desktop {
+namespace {
+
+constexpr float kDeadZone = 0.2f;
+
+float axis(SDL_GameController* c, SDL_GameControllerAxis a) {
+    float v = SDL_GameControllerGetAxis(c, a) / 32767.0f;
+    return std::fabs(v) < kDeadZone ? 0 : std::clamp(v, -1.0f, 1.0f);
+}
+
+}  // namespace
+
+std::optional<Key> keyFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_b: return Key::B;
+        case SDLK_c: return Key::C;
+        case SDLK_p: return Key::P;
+        case SDLK_o: return Key::O;
+        case SDLK_j: return Key::J;
+        case SDLK_n: return Key::N;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_F9: return Key::F9;
+        case SDLK_F11: return Key::F11;
+        case SDLK_w: return Key::W;
+        case SDLK_a: return Key::A;
+        case SDLK_s: return Key::S;
+        case SDLK_d: return Key::D;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_RETURN: return Key::Return;
+        default: return std::nullopt;
+    }
+}
+
+DesktopInput::~DesktopInput() {
+    if (controller_) SDL_GameControllerClose(controller_);
+}
+
+void DesktopInput::setWindowSize(int width, int height) {
+    windowWidth_ = float(width), windowHeight_ = float(height);
+    mapping_ = CanvasMapping::fit(windowWidth_, windowHeight_);
+}
+
+void DesktopInput::openController(int index) {
+    if (!controller_ && SDL_IsGameController(index)) controller_ = SDL_GameControllerOpen(index);
+}
+
+bool DesktopInput::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) return true;
+            if (e.key.keysym.scancode < SDL_NUM_SCANCODES) held_[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
+            auto key = keyFor(e.key.keysym.sym);
+            if (key) input_.queueKey(*key, e.type == SDL_KEYDOWN);
+            return key.has_value();
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events; SDL's synthesised mouse copies would tap twice.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            input_.movePointer(toCanvas(float(e.button.x), float(e.button.y)));
+            input_.queuePointer(toCanvas(float(e.button.x), float(e.button.y)), e.type == SDL_MOUSEBUTTONDOWN);
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            input_.movePointer(toCanvas(float(e.motion.x), float(e.motion.y)));
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            Vec2 p = toCanvas(e.tfinger.x * windowWidth_, e.tfinger.y * windowHeight_);
+            input_.movePointer(p);
+            if (e.type != SDL_FINGERMOTION) input_.queuePointer(p, e.type == SDL_FINGERDOWN);
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            // Keys released while another window had the focus never arrive here.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held_.reset();
+            return false;
+        case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+                SDL_GameControllerClose(controller_);
+                controller_ = nullptr;
+            }
+            return true;
+        default: return false;
+    }
+}
+
+DesktopInput::Axes DesktopInput::readDevices() const {
+    auto k = [this](SDL_Scancode c) { return held_[c]; };
+    float up = k(SDL_SCANCODE_W) || k(SDL_SCANCODE_UP), down = k(SDL_SCANCODE_S) || k(SDL_SCANCODE_DOWN);
+    float left = k(SDL_SCANCODE_A) || k(SDL_SCANCODE_LEFT), right = k(SDL_SCANCODE_D) || k(SDL_SCANCODE_RIGHT);
+    float arrowsY = float(k(SDL_SCANCODE_UP)) - float(k(SDL_SCANCODE_DOWN));
+    float arrowsX = float(k(SDL_SCANCODE_RIGHT)) - float(k(SDL_SCANCODE_LEFT));
+    Vec2 stick{right - left, up - down};
+    float padX = 0, padY = 0;
+    if (controller_) {
+        padX = axis(controller_, SDL_CONTROLLER_AXIS_LEFTX);
+        padY = -axis(controller_, SDL_CONTROLLER_AXIS_LEFTY);  // SDL's Y grows downwards
+    }
+    Axes a;
+    if (stick.x != 0 || stick.y != 0)
+        a.stick = stick;
+    else if (padX != 0 || padY != 0)
+        a.stick = Vec2{padX, padY};
+    a.throttle = std::clamp(arrowsY + padY, -1.0f, 1.0f);
+    a.steering = std::clamp(arrowsX + padX, -1.0f, 1.0f);
+    return a;
+}
+
+void DesktopInput::update() {
+    Axes now = readDevices();
+    if (now.stick != last_.stick) input_.setStick(now.stick);
+    if (now.throttle != last_.throttle || now.steering != last_.steering) input_.setDrive(now.throttle, now.steering);
+    last_ = now;
+}
+
+}  // namespace zb::desktop

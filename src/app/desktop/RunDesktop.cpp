@@ -1,0 +1,107 @@
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "app/Desktop.hpp"
+#include "app/GameSession.hpp"
+#include "app/desktop/DesktopApp.hpp"
+#include "app/desktop/MixerAudio.hpp"
+#include "platform/headless/ScriptRunner.hpp"
+#include "platform/headless/TraceWriter.hpp"
+
+#ifndef ZEMBROOK_ASSETS_DIR
+#define ZEMBROOK_ASSETS_DIR "assets"
+#endif
+
+namespace zb::app {
+namespace {
+
+// A script to play in the window, or the exit code when it cannot be read or parsed.
+std::variant<Script, int> readScript(const std::string& file) {
+    std::ifstream in;
+    if (file != "-") in.open(file);
+    if (file != "-" && !in) {
+        std::cerr << "zembrook: cannot read script " << file << '\n';
+        return 2;
+    }
+    auto parsed = ScriptParser::parse(file == "-" ? std::cin : in);
+    if (auto* error = std::get_if<ScriptError>(&parsed)) {
+        std::cerr << file << ": " << error->message << '\n';
+        return 2;
+    }
+    return std::get<Script>(std::move(parsed));
+}
+
+std::string assetsDir() {
+    const char* env = std::getenv("ZEMBROOK_ASSETS");
+    return env && *env ? env : ZEMBROOK_ASSETS_DIR;
+}
+
+// Links go to the desktop's handler only when they are web or mail links; the rest are traced.
+void openLink(const std::string& url) {
+    for (const char* scheme : {"http://", "https://", "mailto:"})
+        if (url.rfind(scheme, 0) == 0) {
+            SDL_OpenURL(url.c_str());
+            return;
+        }
+}
+
+int play(World& world, desktop::DesktopApp& app, const std::optional<Script>& script) {
+    auto step = [&world, &app] {
+        // Closing the window is the player quitting the game.
+        if (!app.pumpEvents() && !world.system().quitRequested()) world.system().quit();
+        app.frame();
+    };
+    if (script) {
+        ScriptRunner::Result result = ScriptRunner(world, step, std::cerr).run(*script);
+        if (result.exitCode) std::cerr << result.message << '\n';
+        return result.exitCode;
+    }
+    while (!world.system().quitRequested()) step();
+    return 0;
+}
+
+}  // namespace
+
+int runDesktop(const AppOptions& options) {
+    std::optional<Script> script;
+    if (options.scriptFile) {
+        auto loaded = readScript(*options.scriptFile);
+        if (auto* code = std::get_if<int>(&loaded)) return *code;
+        script = std::get<Script>(std::move(loaded));
+    }
+    std::ofstream traceFile;
+    if (options.traceFile) {
+        traceFile.open(*options.traceFile, std::ios::trunc);
+        if (!traceFile) {
+            std::cerr << "zembrook: cannot write trace " << *options.traceFile << '\n';
+            return 2;
+        }
+    }
+    GameSession session(options);
+    World& world = session.world();
+    std::optional<TraceWriter> writer;
+    if (options.traceFile) writer.emplace(world, traceFile);
+    world.log().setEcho(true);
+    int code = 0;
+    try {
+        desktop::DesktopApp app(world, {options.width, options.height, options.fullscreen, "Zembrook",
+                                        options.screenshotDir.value_or("")});
+        world.audio().setBackend(desktop::MixerAudio::open(assetsDir() + "/sounds"));
+        world.system().setLinkOpener(openLink);
+        if (std::string error = session.start(); !error.empty()) {
+            std::cerr << "zembrook: " << error << '\n';
+            code = 2;
+        } else {
+            code = play(world, app, script);
+        }
+        world.audio().setBackend(nullptr);
+    } catch (const std::exception& e) {
+        std::cerr << "zembrook: " << e.what() << '\n';
+        code = 1;
+    }
+    if (writer) writer->writeEnd();
+    return code;
+}
+
+}  // namespace zb::app

@@ -1,0 +1,256 @@
+#include "app/desktop/UiRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/desktop/Mat4.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RawImage.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
+
+namespace zb::desktop {
+namespace {
+
+enum Mode { kSolid = 0, kTexture = 1, kGlyphs = 2 };
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec2 vCanvas;
+void main() {
+    vUv = aUv;
+    vCanvas = aPos;
+    gl_Position = uProj * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec2 vCanvas;
+uniform int uMode;
+uniform vec4 uColour;
+uniform vec4 uRect;     // x y w h of the rounded panel or the radial fill
+uniform float uRadius;  // > 0: rounded panel
+uniform float uRadial;  // >= 0: radial fill amount, from the top clockwise
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() {
+    vec4 c = uColour;
+    if (uMode != 0) c *= texture(uTexture, vUv);
+    vec2 centre = uRect.xy + uRect.zw * 0.5;
+    if (uRadius > 0.0) {
+        vec2 q = abs(vCanvas - centre) - (uRect.zw * 0.5 - vec2(uRadius));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+        c.rgb *= 1.08 - 0.16 * (vCanvas.y - uRect.y) / max(uRect.w, 1.0);
+    }
+    if (uRadial >= 0.0) {
+        vec2 d = vCanvas - centre;
+        float turn = atan(d.x, -d.y) / 6.2831853;  // 0 at the top, growing clockwise on screen
+        if (turn < 0.0) turn += 1.0;
+        if (turn > uRadial) discard;
+    }
+    if (c.a <= 0.0) discard;
+    fragColour = c;
+}
+)";
+
+Colour times(Colour c, float rgb, float a) { return {c.r * rgb, c.g * rgb, c.b * rgb, c.a * a}; }
+
+}  // namespace
+
+UiRenderer::UiRenderer(const std::string& fontPath)
+    : program_(linkProgram(kVertex, kFragment)), vao_(makeVertexArray()), buffer_(makeBuffer()), font_(fontPath) {
+    proj_ = glGetUniformLocation(program_, "uProj");
+    mode_ = glGetUniformLocation(program_, "uMode");
+    colour_ = glGetUniformLocation(program_, "uColour");
+    rect_ = glGetUniformLocation(program_, "uRect");
+    radius_ = glGetUniformLocation(program_, "uRadius");
+    radial_ = glGetUniformLocation(program_, "uRadial");
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+Colour UiRenderer::tinted(Colour c, const UiElement& e) {
+    if (e.button && !e.button->interactable)
+        c = times(c, 0.6f, 0.6f);
+    else if (e.button && e.button->pressed())
+        c = times(c, 0.75f, 1);
+    c.a *= e.alpha;
+    return c;
+}
+
+void UiRenderer::beginPass(int width, int height) {
+    CanvasMapping map = CanvasMapping::fit(float(width), float(height));
+    // The viewport is the letterbox, so everything is drawn in canvas units and clipped to it.
+    glViewport(static_cast<GLint>(std::lround(map.offsetX)), static_cast<GLint>(std::lround(map.offsetY)),
+               static_cast<GLsizei>(std::lround(UiSystem::kReferenceWidth * map.scale)),
+               static_cast<GLsizei>(std::lround(UiSystem::kReferenceHeight * map.scale)));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    Mat4 proj = Mat4::ortho(0, UiSystem::kReferenceWidth, UiSystem::kReferenceHeight, 0);
+    glUniformMatrix4fv(proj_, 1, GL_FALSE, proj.m.data());
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+}
+
+void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int height, const Overlay& overlay) {
+    beginPass(width, height);
+    for (const UiElement& e : elements) {
+        if (!e.rect) continue;
+        if (e.image) drawImage(*e.rect, *e.image, tinted(e.image->color, e));
+        if (e.rawImage) drawRawImage(*e.rect, *e.rawImage, tinted(e.rawImage->color, e));
+        if (e.text) drawText(*e.rect, *e.text, tinted(e.text->color, e));
+        if (overlay && overlay(e)) beginPass(width, height);
+    }
+    glBindVertexArray(0);
+    std::erase_if(textures_, [](const auto& t) { return t.second.source.expired(); });
+}
+
+void UiRenderer::dot(Vec2 c, float d, Colour colour) {
+    UiRect r(c.x - d / 2, c.y - d / 2, d, d);
+    std::vector<Vertex> v;
+    quad(v, r.position.x, r.position.y, r.position.x + d, r.position.y + d, 0, 0, 1, 1);
+    submit(v, kSolid, colour, &r, d / 2);
+}
+
+void UiRenderer::quad(std::vector<Vertex>& out, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                      float v1) {
+    out.insert(out.end(), {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
+                           {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}});
+}
+
+void UiRenderer::drawImage(const UiRect& r, const Image& image, Colour colour) {
+    float x0 = r.position.x, y0 = r.position.y, x1 = x0 + r.size.x, y1 = y0 + r.size.y;
+    float amount = image.fillAmount(), radial = -1;
+    switch (image.fillMethod) {
+        case Image::FillMethod::Horizontal: x1 = x0 + r.size.x * amount; break;
+        case Image::FillMethod::Vertical: y0 = y1 - r.size.y * amount; break;
+        case Image::FillMethod::Radial360: radial = amount; break;
+        case Image::FillMethod::None: break;
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    std::vector<Vertex> v;
+    quad(v, x0, y0, x1, y1, 0, 0, 1, 1);
+    // No sprite art ships: a named sprite is a rounded panel in its colour.
+    float radius = image.sprite.empty() ? 0 : std::min(16.0f, std::min(r.size.x, r.size.y) * 0.2f);
+    submit(v, kSolid, colour, &r, radius, radial);
+}
+
+void UiRenderer::drawRawImage(const UiRect& r, const RawImage& raw, Colour colour) {
+    std::vector<Vertex> v;
+    quad(v, r.position.x, r.position.y, r.position.x + r.size.x, r.position.y + r.size.y, 0, 0, 1, 1);
+    if (!raw.texture || raw.texture->width <= 0) {
+        submit(v, kSolid, colour);
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, textureFor(raw.texture));
+    submit(v, kTexture, colour);
+}
+
+std::vector<std::vector<uint32_t>> UiRenderer::layoutLines(const std::string& text, float maxWidth) {
+    auto width = [this](const std::vector<uint32_t>& cps) {
+        float w = 0;
+        for (uint32_t c : cps) w += font_.glyph(c).advance;
+        return w;
+    };
+    // Lines break at newlines and, where a line would be wider than the rectangle, between words.
+    std::vector<std::vector<uint32_t>> lines(1);
+    std::vector<uint32_t> word;
+    auto placeWord = [&] {
+        auto& line = lines.back();
+        if (!line.empty() && width(line) + font_.glyph(' ').advance + width(word) > maxWidth) {
+            lines.push_back(word);
+        } else {
+            if (!line.empty()) line.push_back(' ');
+            line.insert(line.end(), word.begin(), word.end());
+        }
+        word.clear();
+    };
+    for (uint32_t cp : Font::decodeUtf8(text)) {
+        if (cp == ' ' || cp == '\n') {
+            placeWord();
+            if (cp == '\n') lines.emplace_back();
+        } else {
+            word.push_back(cp);
+        }
+    }
+    placeWord();
+    return lines;
+}
+
+void UiRenderer::drawText(const UiRect& r, const Text& text, Colour colour) {
+    const float scale = text.fontSize / Font::kBakeSize;
+    auto lines = layoutLines(text.text, r.size.x / scale);
+    std::vector<float> widths;
+    for (const auto& line : lines) {
+        float w = 0;
+        for (uint32_t c : line) w += font_.glyph(c).advance;
+        widths.push_back(w);
+    }
+    std::vector<Vertex> v;
+    float lineHeight = font_.lineHeight() * scale;
+    float top = r.position.y + (r.size.y - lineHeight * float(lines.size())) / 2;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        float w = widths[li] * scale;
+        float x = text.align == Text::Align::Left     ? r.position.x
+                  : text.align == Text::Align::Right ? r.position.x + r.size.x - w
+                                                      : r.position.x + (r.size.x - w) / 2;
+        float baseline = top + lineHeight * float(li) + font_.ascent() * scale;
+        for (size_t i = 0; i < lines[li].size(); ++i) {
+            const Font::Glyph& g = font_.glyph(lines[li][i]);
+            if (g.x1 > g.x0)
+                quad(v, x + g.x0 * scale, baseline + g.y0 * scale, x + g.x1 * scale, baseline + g.y1 * scale, g.u0, g.v0,
+                     g.u1, g.v1);
+            x += g.advance * scale;
+            if (i + 1 < lines[li].size()) x += font_.kerning(lines[li][i], lines[li][i + 1]) * scale;
+        }
+    }
+    if (v.empty()) return;
+    font_.bind();
+    submit(v, kGlyphs, colour);
+}
+
+void UiRenderer::submit(const std::vector<Vertex>& vertices, int mode, Colour colour, const UiRect* rounded,
+                        float radius, float radialFill) {
+    glUniform1i(mode_, mode);
+    glUniform4f(colour_, colour.r, colour.g, colour.b, colour.a);
+    if (rounded)
+        glUniform4f(rect_, rounded->position.x, rounded->position.y, rounded->size.x, rounded->size.y);
+    glUniform1f(radius_, radius);
+    glUniform1f(radial_, radialFill);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+}
+
+GLuint UiRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
+    auto it = textures_.find(texture.get());
+    if (it != textures_.end() && !it->second.source.expired()) return it->second.name;
+    CachedTexture cached{texture, makeTexture()};
+    glBindTexture(GL_TEXTURE_2D, cached.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->rgba.data());
+    GLuint name = cached.name;
+    textures_[texture.get()] = std::move(cached);
+    return name;
+}
+
+}  // namespace zb::desktop
