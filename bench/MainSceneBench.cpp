@@ -1,0 +1,71 @@
+// One headless frame of the play scene, per level, in its opening and during play, against a
+// bare loop calling 1,000 functions in the same run (the core benchmark's yardstick).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "levels/GameManager.hpp"
+#include "menus/SavedKeys.hpp"
+#include "platform/core/World.hpp"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60;
+constexpr int kFrames = 240;
+
+double medianNs(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// Median time of one world frame over kFrames frames.
+double medianFrame(zb::World& world) {
+    std::vector<double> took;
+    took.reserve(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        world.frame(kStep);
+        took.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
+    return medianNs(std::move(took));
+}
+
+double bareLoopNs() {
+    std::vector<long> counters(1000);
+    std::vector<std::function<void(float)>> calls;
+    for (auto& c : counters) calls.push_back([&c](float dt) { c += dt > 0; });
+    std::vector<double> took;
+    for (int f = 0; f < 2000; ++f) {
+        auto start = std::chrono::steady_clock::now();
+        for (auto& call : calls) call(kStep);
+        benchmark::ClobberMemory();
+        took.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
+    return medianNs(std::move(took));
+}
+
+void BM_MainSceneFrame(benchmark::State& state) {
+    const int quest = static_cast<int>(state.range(0));
+    double opening = 0, play = 0;
+    for (auto _ : state) {
+        zb::World world;
+        world.prefs().setInt(SavedKeys::Quest, quest);
+        world.scenes().loadNow("MainScene");
+        opening = medianFrame(world);
+        if (GameManager* gm = world.findComponent<GameManager>(true)) gm->startOk();
+        play = medianFrame(world);
+    }
+    double bare = bareLoopNs();
+    state.counters["opening_us"] = opening / 1000;
+    state.counters["play_us"] = play / 1000;
+    state.counters["bare_us"] = bare / 1000;
+    state.counters["play_ratio"] = play / bare;
+}
+BENCHMARK(BM_MainSceneFrame)->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
