@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "platform/core/World.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace zb {
 
 void Joystick::onFrame() {
+    // The stick is drawn only while it is on.
+    if (Image* picture = object().get<Image>()) picture->setEnabled(activated);
     std::optional<Vec2> stick = activated ? world().input().stick() : std::nullopt;
     if (!stick) {
         axes_ = {};

@@ -11,7 +11,8 @@ namespace zb {
 
 // The on-screen touch joystick ("Move_Turn_Joystick"): while activated, the stick's axes move
 // the figure bound to them (vertical: forward along its facing; horizontal: turn), and stick
-// moved / released events go to listeners with the stick's name and axes.
+// moved / released events go to listeners with the stick's name and axes. A picture on its
+// object is drawn only while it is activated.
 class Joystick : public Behaviour {
 public:
     std::string stickName = "Move_Turn_Joystick";

@@ -1,0 +1,39 @@
+#pragma once
+// The play scene "MainScene", built in three areas that each wire their part of the level
+// director: the world and the twelve levels, the figures, bus and cameras, and the UI panels.
+#include <string>
+
+#include "platform/core/SceneObject.hpp"
+#include "platform/core/Shape.hpp"
+#include "platform/core/World.hpp"
+#include "platform/math/Vec3.hpp"
+
+class GameManager;
+
+namespace mainscene {
+
+// Physics layer of buildings and walls: the follow camera's line of sight stops at it.
+constexpr int kSceneryLayer = 8;
+// Height of the bus's origin (the middle of its body) when it stands on its wheels.
+constexpr float kBusRestHeight = 1.3f;
+
+// A child object at a local position.
+zb::SceneObject& node(zb::SceneObject& parent, const std::string& name, zb::Vec3 at = {});
+// A child drawn as a primitive (and, when `solid`, with a matching collider).
+zb::SceneObject& shape(zb::SceneObject& parent, const std::string& name, zb::Shape::Kind kind,
+                       zb::Vec3 at, zb::Vec3 size, zb::Colour colour, bool solid = false);
+// A tagged trigger zone standing on the ground, drawn as a glowing pad (red for the hazards).
+// Its origin is `at`, whose y is the origin's height above the ground (a bus stop's origin is
+// where the bus is snapped to); the volume and the pad stay on the ground.
+zb::SceneObject& zone(zb::SceneObject& parent, const std::string& name, const std::string& tag,
+                      zb::Vec3 at, zb::Vec3 size, float yaw = 0);
+
+// Ground, lights, the house, its interior, the school, roads and the twelve level roots with
+// their start markers.
+void buildWorld(zb::World& world, GameManager& gm);
+// The walker, the driver, the bus, the main camera with its fixed views, the cut-scene groups.
+void buildActors(zb::World& world, GameManager& gm);
+// The play canvas (HUD, cards, panels), the driving controls and the ad objects.
+void buildUi(zb::World& world, GameManager& gm);
+
+}  // namespace mainscene

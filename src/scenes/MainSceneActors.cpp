@@ -1,0 +1,217 @@
+// The bodies the player steers (the child, the driver, the bus), the main camera with its fixed
+// views and result camera, and the cut-scene groups with their own cameras.
+#include "cameras/AllCutScens.hpp"
+#include "cameras/CameraAction.hpp"
+#include "cameras/CameraCutscne1.hpp"
+#include "cameras/CutScenes.hpp"
+#include "cameras/Tutorialcam.hpp"
+#include "cameras/cutCam.hpp"
+#include "cameras/cutCam3.hpp"
+#include "cameras/SuccessCamera.hpp"
+#include "cameras/VehicleCamera.hpp"
+#include "levels/GameManager.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/core/Camera.hpp"
+#include "platform/core/Figure.hpp"
+#include "platform/packages/Minimap.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/RigidBody.hpp"
+#include "player/JoystickEvent.hpp"
+#include "player/Person.hpp"
+#include "scenes/MainScene.hpp"
+
+namespace mainscene {
+namespace {
+
+using zb::Colour;
+using zb::SceneObject;
+using zb::Vec3;
+using Kind = zb::Shape::Kind;
+
+// A walker: figure, animator standing idle, mission logic, joystick animation, and a kinematic
+// capsule so that it enters the goal zones as the joystick moves it.
+SceneObject& walker(zb::World& world, GameManager& gm, const std::string& name, float height, Colour shirt) {
+    SceneObject& w = world.create(name);
+    w.setTag("Player");
+    auto& figure = w.add<zb::Figure>();
+    figure.height = height;
+    figure.body = shirt;
+    auto& animator = w.add<zb::Animator>();
+    for (const char* flag : {"walk", "run", "pick", "downPick", "sit", "wash", "cry"}) animator.setBool(flag, false);
+    animator.setBool("idle", true);
+    animator.setFloat("Vertical", 0);
+    animator.setFloat("Horizontal", 0);
+    w.add<Person>().GM = gm;
+    w.add<JoystickEvent>();
+    auto& capsule = w.add<zb::CapsuleCollider>(0.3f, height);
+    capsule.center = {0, height / 2, 0};
+    auto& body = w.add<zb::RigidBody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    return w;
+}
+
+// Something a walker carries, hidden until picked up.
+SceneObject& carried(SceneObject& w, const std::string& name, Vec3 at, Vec3 size, Colour colour) {
+    SceneObject& o = shape(w, name, Kind::Box, at, size, colour);
+    o.setShown(false);
+    return o;
+}
+
+void buildWalkers(zb::World& world, GameManager& gm) {
+    SceneObject& child = walker(world, gm, "Character", 1.2f, {0.2f, 0.45f, 0.85f, 1});
+    child.transform().setPosition({-14.5f, 0, -1});
+    gm.Bag = carried(child, "Bag", {0, 0.75f, -0.2f}, {0.4f, 0.45f, 0.2f}, {0.2f, 0.5f, 0.9f, 1});
+    gm.book = carried(child, "book", {0.25f, 0.6f, 0.2f}, {0.25f, 0.05f, 0.35f}, {0.8f, 0.1f, 0.1f, 1});
+    gm.Character = child;
+
+    SceneObject& driver = walker(world, gm, "Driver", 1.75f, {0.15f, 0.3f, 0.2f, 1});
+    driver.transform().setPosition({2, 0, -4});
+    gm.Bucket = carried(driver, "Bucket", {0.35f, 0.45f, 0.25f}, {0.3f, 0.35f, 0.3f}, {0.2f, 0.6f, 0.9f, 1});
+    gm.Driver = driver;
+}
+
+// The school bus: yellow body, four wheels, four mud patches, a dynamic body for the driving.
+// Its origin is the middle of the body, as the vehicle framing expects, so it rests at
+// kBusRestHeight; its markers and stops stand at that height.
+void buildBus(zb::World& world, GameManager& gm) {
+    SceneObject& bus = world.create("Bus");
+    bus.transform().setPosition({16, kBusRestHeight, 126});
+    bus.add<zb::BoxCollider>(Vec3{2.5f, 2 * kBusRestHeight, 8});
+    auto& body = bus.add<zb::RigidBody>();
+    body.mass = 1500;
+    body.drag = 0.05f;
+    bus.add<Person>().GM = gm;
+    bus.add<zb::MinimapMarker>();
+
+    const Colour yellow{1, 0.8f, 0.1f, 1}, dark{0.1f, 0.1f, 0.12f, 1};
+    shape(bus, "body", Kind::Box, {0, 0.2f, 0}, {2.5f, 2.2f, 8}, yellow);
+    shape(bus, "windows", Kind::Box, {0, 0.7f, 0.3f}, {2.55f, 0.7f, 6.6f}, {0.3f, 0.45f, 0.6f, 1});
+    shape(bus, "bumper", Kind::Box, {0, -0.6f, 4.05f}, {2.4f, 0.3f, 0.1f}, dark);
+    const Vec3 wheels[] = {{-1.15f, -0.85f, 2.6f}, {1.15f, -0.85f, 2.6f}, {-1.15f, -0.85f, -2.6f}, {1.15f, -0.85f, -2.6f}};
+    const char* wheelNames[] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& w = shape(bus, wheelNames[i], Kind::Cylinder, wheels[i], {0.9f, 0.35f, 0.9f}, dark);
+        w.transform().setLocalEulerAngles({0, 0, 90});
+    }
+    // The dirt of level 6, one patch beside each cleaning spot.
+    const Vec3 mud[] = {{-1.27f, -0.1f, -2.3f}, {-1.27f, -0.1f, 2.3f}, {1.27f, -0.1f, 2.3f}, {1.27f, -0.1f, -2.3f}};
+    for (int i = 0; i < 4; ++i)
+        gm.mud.emplace_back(shape(bus, "mud" + std::to_string(i + 1), Kind::Box, mud[i], {0.06f, 0.8f, 1.2f},
+                                  {0.4f, 0.28f, 0.12f, 1}));
+    gm.playerCar.emplace_back(bus);
+}
+
+// A fixed camera viewpoint looking at a point.
+SceneObject& viewpoint(SceneObject& parent, const std::string& name, Vec3 at, Vec3 lookAt) {
+    SceneObject& v = node(parent, name, at);
+    v.transform().lookAt(lookAt);
+    return v;
+}
+
+void buildMainCamera(zb::World& world, GameManager& gm) {
+    SceneObject& cam = world.create("MainCamera");
+    cam.transform().setPosition({-13, 2.5f, -6});
+    cam.add<zb::Camera>();
+    auto& follow = cam.add<VehicleCamera>();
+    follow.target = gm.Character;
+    follow.lineOfSightMask = 1u << kSceneryLayer;
+    follow.GUISkin = "default";
+
+    // View 1: the wash at the basin (the wash steps to the next view); view 2: the bus stops
+    // and the opening of the driving levels; view 3: the school lot.
+    SceneObject& views = world.create("cameraSwitchView");
+    follow.cameraSwitchView.emplace_back(viewpoint(views, "WashView", {-13.2f, 2.2f, 0.6f}, {-14.5f, 1.2f, 3.5f}));
+    follow.cameraSwitchView.emplace_back(viewpoint(views, "StopView", {2, 14, 10}, {14, 0, 45}));
+    follow.cameraSwitchView.emplace_back(viewpoint(views, "SchoolView", {2, 10, 112}, {14, 0, 126}));
+
+    // The result camera circles the walker (camLook rides on it) or the bus; off during play.
+    SceneObject& look = node(*gm.Character, "camLook", {0, 1, 0});
+    auto& result = cam.add<SuccessCamera>();
+    result.camLook = look;
+    result.GM = gm;
+    result.setEnabled(false);
+    gm.MainCamera = cam;
+}
+
+// A group camera that renders over the main camera while its group is shown.
+SceneObject& groupCamera(SceneObject& group, const std::string& name, Vec3 at, Vec3 lookAt) {
+    SceneObject& c = viewpoint(group, name, at, lookAt);
+    c.add<zb::Camera>().depth = 5;
+    return c;
+}
+
+SceneObject& actor(SceneObject& group, const std::string& name, Vec3 at, float yaw, float height, Colour shirt) {
+    SceneObject& a = node(group, name, at);
+    a.transform().setLocalEulerAngles({0, yaw, 0});
+    auto& figure = a.add<zb::Figure>();
+    figure.height = height;
+    figure.body = shirt;
+    a.add<zb::Animator>().setBool("idle", true);
+    return a;
+}
+
+void buildCutScenes(zb::World& world, GameManager& gm) {
+    SceneObject& director = world.create("CutScenes");
+    auto& cuts = director.add<AllCutScens>();
+    cuts.GM = gm;
+    director.add<CutScenes>().GM = gm;
+    const Vec3 bedroom{-14, 0, -3};
+
+    // 1: the alarm rings and the child gets out of bed.
+    SceneObject& one = node(director, "Cutscne1objs");
+    // Its camera dollies slowly towards the bed.
+    groupCamera(one, "Cutscene1Cam", {-10.5f, 2, -4.3f}, bedroom + Vec3{0, 0.6f, 0})
+        .add<CameraCutscne1>()
+        .direction = {0, 0, 0.15f};
+    actor(one, "WakingKid", bedroom + Vec3{0, 0.6f, 0}, 90, 1.2f, {0.2f, 0.45f, 0.85f, 1});
+    shape(one, "Alarm", Kind::Sphere, bedroom + Vec3{1.2f, 0.9f, 1}, {0.25f, 0.25f, 0.25f}, {0.9f, 0.1f, 0.1f, 1});
+
+    // 2: the bus waits at the kerb, the driver walks up to it.
+    SceneObject& two = node(director, "Cutscene2objs");
+    groupCamera(two, "Cutscene2Cam", {0, 3, -14}, {10, 1, -4}).add<cutCam>().GM = gm;
+    actor(two, "DriverWalking", {4, 0, -8}, 60, 1.75f, {0.15f, 0.3f, 0.2f, 1}).get<zb::Animator>()->setBool("walk", true);
+
+    // 3: the mother (child 0, "talk") wakes the child in bed (child 2, "up").
+    SceneObject& three = node(director, "Cutscene3objs");
+    actor(three, "Mom", bedroom + Vec3{1.5f, 0, 1}, -120, 1.65f, {0.8f, 0.3f, 0.5f, 1})
+        .get<zb::Animator>()->setBool("talk", true);
+    // It drifts down, left and forward through the 13 s, so it starts high.
+    groupCamera(three, "Cutscene3Cam", {-10.5f, 4.2f, 0.5f}, bedroom + Vec3{0.5f, 0.6f, 0})
+        .add<cutCam3>();
+    actor(three, "SleepyKid", bedroom + Vec3{0, 0.6f, 0}, 90, 1.2f, {0.2f, 0.45f, 0.85f, 1})
+        .get<zb::Animator>()->setBool("up", false);
+
+    // 5: school is out; three kids leave one after another (children 1 to 3), the gate stays.
+    SceneObject& five = node(director, "Cutscnen4objs");
+    groupCamera(five, "Cutscene5Cam", {8, 3, 120}, {0, 1, 130}).add<CameraAction>().GM = gm;
+    for (int i = 0; i < 3; ++i)
+        actor(five, "LeavingKid" + std::to_string(i + 1), {1.5f + i, 0, 128.0f + i}, 90, 1.1f,
+              {0.9f - 0.25f * i, 0.3f, 0.3f + 0.25f * i, 1});
+    shape(five, "SchoolGate", Kind::Box, {1, 1, 130}, {0.3f, 2, 3}, {0.4f, 0.4f, 0.45f, 1});
+
+    // The first-play tutorial looks at the child standing in the bedroom.
+    SceneObject& tutorial = node(director, "tutorialObjects");
+    groupCamera(tutorial, "TutorialCam", {-11.5f, 2.2f, -4.5f}, {-14.5f, 0.9f, -1})
+        .add<Tutorialcam>()
+        .GM = gm;
+
+    for (SceneObject* group : {&one, &two, &three, &five, &tutorial}) group->setShown(false);
+    cuts.Cutscne1objs = one;
+    cuts.Cutscene2objs = two;
+    cuts.Cutscene3objs = three;
+    cuts.Cutscnen4objs = five;
+    cuts.tutorialObjects = tutorial;
+    gm.cutscneObject = cuts;
+}
+
+}  // namespace
+
+void buildActors(zb::World& world, GameManager& gm) {
+    buildWalkers(world, gm);
+    buildBus(world, gm);
+    buildMainCamera(world, gm);
+    buildCutScenes(world, gm);
+}
+
+}  // namespace mainscene

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.hpp"
+#include "platform/packages/Joystick.hpp"
+#include "platform/ui/Image.hpp"
+
+using namespace zb;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60;
+
+struct JoystickFixture : ::testing::Test {
+    World w;
+    SceneObject& figure = w.create("figure");
+    SceneObject& stickObject = w.create("JoyStick");
+    Image& picture = stickObject.add<Image>();
+    Joystick& stick = stickObject.add<Joystick>();
+    std::vector<std::string> events;
+
+    JoystickFixture() {
+        stick.bind(figure);
+        stick.onMove([this](const std::string& name, Vec2 a) { events.push_back(name + " moved " + std::to_string(a.y)); });
+        stick.onRelease([this](const std::string& name) { events.push_back(name + " released"); });
+    }
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) w.frame(kStep);
+    }
+};
+
+// Forward on the stick walks the bound figure along its facing at the vertical speed; sideways
+// turns it at the horizontal speed.
+TEST_F(JoystickFixture, AxesMoveAndTurnTheBoundFigure) {
+    figure.transform().setEulerAngles({0, 90, 0});  // facing +X
+    w.input().setStick(Vec2{0, 1});
+    run(60);
+    EXPECT_NEAR(figure.transform().position().x, stick.moveSpeed, 0.1f);
+    EXPECT_NEAR(figure.transform().position().z, 0, 1e-3f);
+
+    w.input().setStick(Vec2{0.5f, 0});
+    run(60);
+    EXPECT_NEAR(figure.transform().eulerAngles().y, 90 + stick.turnSpeed / 2, 0.5f);
+}
+
+// Switched off it moves nothing, reports nothing and is not drawn; letting go is reported once,
+// and so is being switched off while held, so a walker never keeps walking on a dead stick.
+TEST_F(JoystickFixture, EventsFollowTheStickAndTheEnableFlag) {
+    stick.activated = false;
+    w.input().setStick(Vec2{0, 1});
+    run(5);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(picture.enabled());
+    EXPECT_FLOAT_EQ(figure.transform().position().z, 0);
+
+    stick.activated = true;
+    run(2);
+    EXPECT_TRUE(picture.enabled());
+    stick.activated = false;
+    run(2);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], "Move_Turn_Joystick moved 1.000000");
+    EXPECT_EQ(events[2], "Move_Turn_Joystick released");
+
+    stick.activated = true;
+    w.input().setStick(Vec2{0, 3});  // beyond the rim reads as full deflection
+    run(1);
+    EXPECT_FLOAT_EQ(stick.axes().y, 1);
+    w.input().setStick(std::nullopt);
+    run(2);
+    EXPECT_EQ(events.back(), "Move_Turn_Joystick released");
+    EXPECT_EQ(stick.axes().y, 0);
+}
+
+}  // namespace

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/Allads.hpp"
+#include "cameras/AllCutScens.hpp"
+#include "cameras/SuccessCamera.hpp"
+#include "cameras/VehicleCamera.hpp"
+#include "levels/GameManager.hpp"
+#include "menus/CLProgress.hpp"
+#include "menus/watchvideo.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/SoundSource.hpp"
+#include "platform/core/Camera.hpp"
+#include "platform/core/World.hpp"
+#include "platform/packages/Joystick.hpp"
+#include "platform/packages/Minimap.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/RigidBody.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/PanelOpacity.hpp"
+#include "player/JoystickEvent.hpp"
+#include "player/Person.hpp"
+
+using namespace zb;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60;
+
+// The play scene as the loading scene brings it up, on the level `quest` (0-based), with
+// stand-ins for the scenes its exits lead to.
+struct PlayScene {
+    std::unique_ptr<World> w = std::make_unique<World>();
+    explicit PlayScene(int quest = 0, bool tutorialSeen = true) {
+        w->prefs().setInt("Quest", quest);
+        if (tutorialSeen) w->prefs().setInt("TutorialSeen", 1);
+        for (const char* name : {"MainMenu", "Loading", "CrazylevelScene"}) w->scenes().add(name, [](World&) {});
+        EXPECT_TRUE(w->scenes().loadNow("MainScene"));
+    }
+    GameManager& gm() const {
+        GameManager* found = w->findComponent<GameManager>(true);
+        if (!found) throw std::runtime_error("no GameManager in the scene");
+        return *found;
+    }
+    SceneObject& at(const std::string& path) const {
+        SceneObject* o = w->find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    void run(float seconds) {
+        for (float t = 0; t < seconds; t += kStep) w->frame(kStep);
+    }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const auto& line : w->log().lines())
+            if (line.rfind("Error", 0) == 0) out.push_back(line);
+        return out;
+    }
+};
+
+// Every reference field of the level director, with the object it must name: the scene's
+// convention is that the object a field refers to carries the field's name.
+TEST(MainScene, WiresEveryDirectorFieldToTheObjectOfItsName) {
+    PlayScene s;
+    GameManager& gm = s.gm();
+    struct Field {
+        const char* name;
+        SceneObject* target;
+    };
+    const Field objects[] = {
+        {"Bucket", gm.Bucket.get()}, {"book", gm.book.get()}, {"parkBlink", gm.parkBlink.get()},
+        {"Bag", gm.Bag.get()}, {"DialogueBox", gm.DialogueBox.get()}, {"CutScenePannel", gm.CutScenePannel.get()},
+        {"tobecontinue", gm.tobecontinue.get()}, {"Driver", gm.Driver.get()}, {"SprintBtn", gm.SprintBtn.get()},
+        {"timeUpImage", gm.timeUpImage.get()}, {"MainCamera", gm.MainCamera.get()}, {"washBtn", gm.washBtn.get()},
+        {"youLoose", gm.youLoose.get()}, {"info", gm.info.get()}, {"timerBackImage", gm.timerBackImage.get()},
+        {"pauseImage", gm.pauseImage.get()}, {"winGameImage", gm.winGameImage.get()},
+        {"carDamageBackground", gm.carDamageBackground.get()}, {"timesupBackground", gm.timesupBackground.get()},
+        {"rateUsPopup", gm.rateUsPopup.get()}, {"instructionOne", gm.instructionOne.get()},
+        {"SkipLevel", gm.SkipLevel.get()}, {"pauseButton", gm.pauseButton.get()},
+        {"TutorialPanel", gm.TutorialPanel.get()}, {"Tutorialtxt1", gm.Tutorialtxt1.get()},
+        {"Tutorialtxt2", gm.Tutorialtxt2.get()}, {"Tutorialtxt3", gm.Tutorialtxt3.get()},
+        {"Tutorialtxt4", gm.Tutorialtxt4.get()}, {"Tutorialtxt5", gm.Tutorialtxt5.get()}, {"map", gm.map.get()},
+        {"skipLevel2", gm.skipLevel2.get()}, {"infoBtn", gm.infoBtn.get()}, {"Character", gm.Character.get()},
+        {"JoyStick", gm.JoyStick.get()}, {"house", gm.house.get()}, {"houseInside", gm.houseInside.get()},
+        {"School", gm.School.get()}, {"InfoInstruction", gm.InfoInstruction.get()},
+        // Components: the object of the field's name carries them.
+        {"DialogueText", gm.DialogueText ? &gm.DialogueText->object() : nullptr},
+        {"vehicleControlsCanvas", gm.vehicleControlsCanvas ? &gm.vehicleControlsCanvas->object() : nullptr},
+        {"timeLeft", gm.timeLeft ? &gm.timeLeft->object() : nullptr},
+        {"instructionText", gm.instructionText ? &gm.instructionText->object() : nullptr},
+        {"resumeCounter", gm.resumeCounter ? &gm.resumeCounter->object() : nullptr},
+        {"InfoText", gm.InfoText ? &gm.InfoText->object() : nullptr},
+        {"f_image", gm.f_image ? &gm.f_image->object() : nullptr},
+    };
+    for (const Field& f : objects) {
+        ASSERT_NE(f.target, nullptr) << f.name << " is not set";
+        EXPECT_EQ(f.target->name(), f.name) << "field " << f.name << " names another object";
+    }
+    EXPECT_TRUE(gm.tutorialBtn && gm.tutorialbtn2 && gm.cutscneObject);
+    EXPECT_FALSE(gm.click.empty());
+
+    struct Array {
+        const char* name;
+        const std::vector<GameManager::ObjectRef>& refs;
+        size_t atLeast;
+    };
+    for (const Array& a : {Array{"levels", gm.levels, 12}, {"LevelPositions", gm.LevelPositions, 12},
+                           {"busPos", gm.busPos, 4}, {"mud", gm.mud, 4}, {"playerCar", gm.playerCar, 1},
+                           {"CarPositions", gm.CarPositions, 1}}) {
+        EXPECT_GE(a.refs.size(), a.atLeast) << a.name;
+        for (size_t i = 0; i < a.refs.size(); ++i) EXPECT_TRUE(a.refs[i]) << a.name << "[" << i << "]";
+    }
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(gm.levels[i]->name(), "Level" + std::to_string(i + 1));
+    EXPECT_EQ(gm.Character->tag(), "Player");
+    EXPECT_EQ(gm.Driver->tag(), "Player");
+}
+
+// The other classes' references, and the components the director looks up on its objects.
+TEST(MainScene, WiresTheMissionLogicPackagesAndAdObjects) {
+    PlayScene s;
+    GameManager& gm = s.gm();
+    for (SceneObject* body : {gm.Character.get(), gm.Driver.get(), gm.playerCar[0].get()}) {
+        SCOPED_TRACE(body->name());
+        ASSERT_NE(body->get<Person>(), nullptr);
+        EXPECT_TRUE(body->get<Person>()->GM == &gm);
+        EXPECT_NE(body->get<Collider>(), nullptr);
+        EXPECT_NE(body->get<RigidBody>(), nullptr);
+    }
+    for (SceneObject* walker : {gm.Character.get(), gm.Driver.get()}) {
+        EXPECT_NE(walker->get<JoystickEvent>(), nullptr) << walker->name();
+        EXPECT_NE(walker->get<Animator>(), nullptr) << walker->name();
+        EXPECT_TRUE(walker->get<RigidBody>()->isKinematic) << walker->name();
+    }
+    SceneObject& director = gm.object();
+    EXPECT_TRUE(director.get<CLProgress>() && director.get<watchvideo>() && director.get<SoundSource>());
+    auto* stick = gm.JoyStick->get<Joystick>();
+    ASSERT_NE(stick, nullptr);
+    EXPECT_TRUE(stick->verticalTarget == gm.Character.get());
+    ASSERT_NE(gm.map->get<Minimap>(), nullptr);
+    EXPECT_TRUE(gm.map->get<Minimap>()->followTarget == gm.Character.get());
+    EXPECT_NE(gm.f_image->object().get<PanelOpacity>(), nullptr);
+    EXPECT_NE(gm.parkBlink->get<Animator>(), nullptr);
+    EXPECT_NE(gm.parkBlink->get<Image>(), nullptr);
+
+    s.run(kStep);
+    EXPECT_TRUE(gm.AdsObj);
+    EXPECT_TRUE(Allads::instance);
+}
+
+// What the mission logic reads by position: child 0 of a level is its goal chain, child 1 its
+// kids; only the first goal is shown; each stop of the chain has its kid.
+TEST(MainScene, LevelRootsHoldTheirGoalChainAndKids) {
+    PlayScene s;
+    GameManager& gm = s.gm();
+    const char* firstGoal[] = {"WashFace", "sit",      "BagPick",    "CheckPoint", "BookPick",   "BookPick",
+                               "finishLine", "sit",    "CheckPoint", "sit",        "CheckPoint", "sit"};
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE("Level" + std::to_string(i + 1));
+        SceneObject& root = *gm.levels[i];
+        EXPECT_FALSE(root.shown());
+        SceneObject* goals = root.child(0);
+        SceneObject* kids = root.child(1);
+        ASSERT_TRUE(goals && kids);
+        ASSERT_GE(goals->transform().childCount(), 1);
+        EXPECT_EQ(goals->child(0)->tag(), firstGoal[i]);
+        int stops = 0;
+        for (int g = 0; g < goals->transform().childCount(); ++g) {
+            SceneObject& goal = *goals->child(g);
+            EXPECT_EQ(goal.shown(), g == 0) << goal.name();
+            if (goal.tag() == "KidPick") ++stops;
+            if (auto* trigger = goal.get<Collider>()) {
+                EXPECT_TRUE(trigger->isTrigger) << goal.name();
+            }
+        }
+        EXPECT_EQ(kids->transform().childCount(), stops);
+        for (int k = 0; k < kids->transform().childCount(); ++k) EXPECT_FALSE(kids->child(k)->shown());
+    }
+    // Level 6 cleans the four named spots; levels 5 and 7 sit down on the goal after the finish line.
+    SceneObject& cleaning = *gm.levels[5]->child(0);
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(cleaning.child(n)->name(), "BMud" + std::to_string(n));
+    for (int level : {5, 7}) {
+        SceneObject& chain = *gm.levels[level - 1]->child(0);
+        int last = chain.transform().childCount() - 1;
+        EXPECT_EQ(chain.child(last - 1)->tag(), "finishLine");
+    }
+    // The bag target is child 1 of the bag goal.
+    EXPECT_NE(gm.levels[2]->child(0)->child(0)->child(1), nullptr);
+}
+
+TEST(MainScene, CamerasAndCutSceneGroupsAreReadyForTheirSequences) {
+    PlayScene s;
+    GameManager& gm = s.gm();
+    auto* follow = gm.MainCamera->get<VehicleCamera>();
+    auto* result = gm.MainCamera->get<SuccessCamera>();
+    auto* main = gm.MainCamera->get<Camera>();
+    ASSERT_TRUE(follow && result && main);
+    EXPECT_GE(follow->cameraSwitchView.size(), 3u);
+    EXPECT_TRUE(follow->target);
+    EXPECT_FALSE(result->enabled());
+    EXPECT_TRUE(result->camLook && result->GM);
+
+    AllCutScens& cuts = *gm.cutscneObject;
+    EXPECT_TRUE(cuts.GM);
+    for (auto* group : {&cuts.Cutscne1objs, &cuts.Cutscene2objs, &cuts.Cutscene3objs, &cuts.Cutscnen4objs,
+                        &cuts.tutorialObjects}) {
+        ASSERT_TRUE(*group);
+        SceneObject& g = **group;
+        EXPECT_FALSE(g.shown()) << g.name();
+        auto* own = g.getInChildren<Camera>(true);
+        ASSERT_NE(own, nullptr) << g.name() << " has no camera of its own";
+        EXPECT_GT(own->depth, main->depth) << g.name();
+    }
+    SceneObject& dialogue = *cuts.Cutscene3objs;
+    ASSERT_NE(dialogue.child(0)->get<Animator>(), nullptr);
+    ASSERT_NE(dialogue.child(2)->get<Animator>(), nullptr);
+    EXPECT_TRUE(dialogue.child(0)->get<Animator>()->getBool("talk"));
+    EXPECT_GE(cuts.Cutscnen4objs->transform().childCount(), 4);
+}
+
+// The authored opening state: what the director does not hide itself starts hidden.
+TEST(MainScene, PanelsAndOverlaysStartHidden) {
+    PlayScene s;
+    for (const char* path : {"info", "instructionOne", "InfoInstruction", "pauseImage", "winGameImage",
+                             "timesupBackground", "carDamageBackground", "SkipLevel", "skipLevel2", "rateUsPopup",
+                             "timeUpImage", "youLoose", "tobecontinue", "CutScenePannel", "DialogueBox", "f_image",
+                             "washBtn", "parkBlink", "Tutorialtxt2", "Tutorialtxt5", "pauseButton", "infoBtn",
+                             "timerBackImage", "SprintBtn"})
+        EXPECT_FALSE(s.at(path).shown()) << path;
+    EXPECT_TRUE(s.at("map").shown());
+    EXPECT_TRUE(s.at("Tutorialtxt1").shown());
+}
+
+// Each level's set-up, opening, win and crash run on this scene to their panels without an
+// error line (a behaviour meeting a destroyed or unset reference logs one). The longest opening,
+// level 8's, reaches its card after 14 s.
+TEST(MainScene, EveryLevelPlaysThroughToItsPanelsWithoutErrors) {
+    for (int quest = 0; quest < 12; ++quest) {
+        for (bool crash : {false, true}) {
+            SCOPED_TRACE("Quest " + std::to_string(quest) + (crash ? ", crash" : ", win"));
+            PlayScene s(quest);
+            s.run(16);
+            EXPECT_TRUE(s.gm().levels[quest]->shown());
+            EXPECT_TRUE(s.at("instructionOne").shownInHierarchy());
+            s.gm().startOk();
+            (crash ? s.gm().damage : s.gm().win) = true;
+            s.run(8);
+            EXPECT_TRUE(s.at(crash ? "carDamageBackground" : "winGameImage").shownInHierarchy());
+            EXPECT_EQ(s.errors(), std::vector<std::string>{});
+        }
+    }
+}
+
+// A tap on the centre of each panel button, with its panel on screen, runs its operation.
+// Level 5 opens without a cut-scene, so nothing covers the HUD.
+TEST(MainScene, EveryPanelButtonReachesItsOperation) {
+    using Check = std::function<bool(PlayScene&, const Ref<GameManager>& before)>;
+    auto shownNow = [](const char* path) {
+        return Check([path](PlayScene& s, const Ref<GameManager>&) { return s.at(path).shownInHierarchy(); });
+    };
+    auto hiddenNow = [](const char* path) {
+        return Check([path](PlayScene& s, const Ref<GameManager>&) { return !s.at(path).shownInHierarchy(); });
+    };
+    auto sceneIs = [](const char* name) {
+        return Check([name](PlayScene& s, const Ref<GameManager>&) { return s.w->scenes().activeName() == name; });
+    };
+    auto reloaded = Check([](PlayScene& s, const Ref<GameManager>& before) {
+        return !before && s.w->findComponent<GameManager>(true) != nullptr;
+    });
+    struct Row {
+        const char* button;
+        std::vector<const char*> show;
+        Check effect;
+    };
+    const Row rows[] = {
+        {"pauseButton", {"pauseButton"}, shownNow("pauseImage")},
+        {"infoBtn", {"infoBtn"}, shownNow("InfoInstruction")},
+        {"instructionOne/startOk", {"info", "instructionOne"}, shownNow("timerBackImage")},
+        {"InfoInstruction/InfoOk", {"info", "InfoInstruction"}, hiddenNow("info")},
+        {"pauseImage/resumeGame", {"pauseImage"}, hiddenNow("pauseImage")},
+        {"pauseImage/restart", {"pauseImage"}, reloaded},
+        {"pauseImage/Home", {"pauseImage"}, sceneIs("MainMenu")},
+        {"winGameImage/nextLevel", {"winGameImage"}, sceneIs("Loading")},
+        {"winGameImage/HomeSuccess", {"winGameImage"}, sceneIs("MainMenu")},
+        {"timesupBackground/restart", {"timesupBackground"}, reloaded},
+        {"timesupBackground/Home", {"timesupBackground"}, sceneIs("MainMenu")},
+        {"carDamageBackground/restart", {"carDamageBackground"}, reloaded},
+        {"carDamageBackground/Home", {"carDamageBackground"}, sceneIs("MainMenu")},
+        {"SkipLevel/watchVideo", {"SkipLevel"}, sceneIs("CrazylevelScene")},
+        {"SkipLevel/NoSkip", {"SkipLevel"}, shownNow("timesupBackground")},
+        {"skipLevel2/watchVideo", {"skipLevel2"}, sceneIs("CrazylevelScene")},
+        {"skipLevel2/NoSkip", {"skipLevel2"}, shownNow("carDamageBackground")},
+        {"rateUsPopup/rateUs", {"rateUsPopup"}, hiddenNow("rateUsPopup")},
+        {"rateUsPopup/noRate", {"rateUsPopup"}, hiddenNow("rateUsPopup")},
+        {"Tutorialtxt5/tutorialEnd", {"TutorialPanel", "Tutorialtxt5"}, hiddenNow("TutorialPanel")},
+        {"Tutorialtxt1/tutorialEnd", {"TutorialPanel"}, hiddenNow("TutorialPanel")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        PlayScene s(4);
+        s.run(0.5f);
+        Ref<GameManager> before = s.gm();
+        for (const char* path : row.show) s.at(path).setShown(true);
+        ASSERT_TRUE(s.w->ui().tapObject(s.at(row.button))) << "the tap did not reach the button";
+        s.run(0.5f);  // scene loads and the rewarded video's report come in later frames
+        EXPECT_TRUE(row.effect(s, before));
+        EXPECT_EQ(s.errors(), std::vector<std::string>{});
+    }
+}
+
+// Notes the tags of the zones its body enters.
+struct ZoneLog : Behaviour {
+    std::vector<std::string> tags;
+    void onZoneEnter(Collider& zone) override { tags.push_back(zone.object().tag()); }
+};
+
+// The walker, moved by the joystick alone from its start, walks into its first zone: the
+// levels on foot put it straight ahead (on level 7 that is the teacher's sight).
+TEST(MainScene, WalkingStraightFromTheStartEntersTheFirstZone) {
+    const std::pair<int, const char*> levels[] = {{1, "WashFace"}, {2, "sit"},  {3, "BagPick"}, {6, "BookPick"},
+                                                  {7, "Detect"},   {8, "sit"},  {9, "CheckPoint"},
+                                                  {10, "sit"},     {12, "sit"}};
+    for (auto [level, tag] : levels) {
+        SCOPED_TRACE("Level " + std::to_string(level));
+        PlayScene s(level - 1);
+        s.run(16);
+        s.gm().startOk();
+        auto& log = s.gm().Character->add<ZoneLog>();
+        s.w->input().setStick(Vec2{0, 1});
+        s.run(4);
+        EXPECT_NE(std::find(log.tags.begin(), log.tags.end(), tag), log.tags.end());
+    }
+}
+
+}  // namespace
