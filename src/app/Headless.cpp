@@ -1,9 +1,9 @@
 #include "app/Headless.hpp"
 
-#include <fstream>
 #include <iostream>
 
 #include "app/GameSession.hpp"
+#include "app/RunFiles.hpp"
 #include "platform/headless/ScriptRunner.hpp"
 #include "platform/headless/TraceWriter.hpp"
 
@@ -28,24 +28,9 @@ int play(GameSession& session, const std::optional<Script>& script) {
 }  // namespace
 
 int runHeadless(const AppOptions& options) {
-    std::optional<Script> script;
-    if (options.scriptFile) {
-        auto parsed = ScriptParser::parseFile(*options.scriptFile);
-        if (auto* error = std::get_if<ScriptError>(&parsed)) {
-            std::cerr << *options.scriptFile << ": " << error->message << '\n';
-            return 2;
-        }
-        script = std::get<Script>(std::move(parsed));
-    }
-    std::ofstream traceFile;
-    if (options.traceFile) {
-        traceFile.open(*options.traceFile, std::ios::trunc);
-        if (!traceFile) {
-            std::cerr << "zembrook: cannot write trace " << *options.traceFile << '\n';
-            return 2;
-        }
-    }
-    std::ostream& out = options.traceFile ? traceFile : std::cout;
+    RunFiles files;
+    if (auto code = openRunFiles(options, files)) return *code;
+    std::ostream& out = options.traceFile ? files.trace : std::cout;
 
     GameSession session(options);
     TraceWriter writer(session.world(), out);
@@ -57,7 +42,7 @@ int runHeadless(const AppOptions& options) {
             std::cerr << "zembrook: " << error << '\n';
             code = 2;
         } else {
-            code = play(session, script);
+            code = play(session, files.script);
         }
     } catch (const std::exception& e) {
         std::cerr << "zembrook: stopped by an error in the frame loop: " << e.what() << '\n';

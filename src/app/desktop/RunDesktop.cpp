@@ -4,6 +4,7 @@
 
 #include "app/Desktop.hpp"
 #include "app/GameSession.hpp"
+#include "app/RunFiles.hpp"
 #include "app/desktop/DesktopApp.hpp"
 #include "app/desktop/MixerAudio.hpp"
 #include "platform/headless/ScriptRunner.hpp"
@@ -15,22 +16,6 @@
 
 namespace zb::app {
 namespace {
-
-// A script to play in the window, or the exit code when it cannot be read or parsed.
-std::variant<Script, int> readScript(const std::string& file) {
-    std::ifstream in;
-    if (file != "-") in.open(file);
-    if (file != "-" && !in) {
-        std::cerr << "zembrook: cannot read script " << file << '\n';
-        return 2;
-    }
-    auto parsed = ScriptParser::parse(file == "-" ? std::cin : in);
-    if (auto* error = std::get_if<ScriptError>(&parsed)) {
-        std::cerr << file << ": " << error->message << '\n';
-        return 2;
-    }
-    return std::get<Script>(std::move(parsed));
-}
 
 std::string assetsDir() {
     const char* env = std::getenv("ZEMBROOK_ASSETS");
@@ -64,24 +49,12 @@ int play(World& world, desktop::DesktopApp& app, const std::optional<Script>& sc
 }  // namespace
 
 int runDesktop(const AppOptions& options) {
-    std::optional<Script> script;
-    if (options.scriptFile) {
-        auto loaded = readScript(*options.scriptFile);
-        if (auto* code = std::get_if<int>(&loaded)) return *code;
-        script = std::get<Script>(std::move(loaded));
-    }
-    std::ofstream traceFile;
-    if (options.traceFile) {
-        traceFile.open(*options.traceFile, std::ios::trunc);
-        if (!traceFile) {
-            std::cerr << "zembrook: cannot write trace " << *options.traceFile << '\n';
-            return 2;
-        }
-    }
+    RunFiles files;
+    if (auto code = openRunFiles(options, files)) return *code;
     GameSession session(options);
     World& world = session.world();
     std::optional<TraceWriter> writer;
-    if (options.traceFile) writer.emplace(world, traceFile);
+    if (options.traceFile) writer.emplace(world, files.trace);
     world.log().setEcho(true);
     int code = 0;
     try {
@@ -93,7 +66,7 @@ int runDesktop(const AppOptions& options) {
             std::cerr << "zembrook: " << error << '\n';
             code = 2;
         } else {
-            code = play(world, app, script);
+            code = play(world, app, files.script);
         }
         world.audio().setBackend(nullptr);
     } catch (const std::exception& e) {
