@@ -120,6 +120,8 @@ struct StoreKind {
     const char* name;
     bool onFile;
 };
+// Cases print as their names in test listings.
+void PrintTo(const StoreKind& c, std::ostream* os) { *os << c.name; }
 
 class PrefsSemantics : public PrefsDir, public ::testing::WithParamInterface<StoreKind> {
 protected:
@@ -212,6 +214,7 @@ struct BadFile {
     std::function<void(const fs::path&)> make;
     bool needsNonRoot = false;
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class PrefsBadFile : public PrefsDir, public ::testing::WithParamInterface<BadFile> {};
 
@@ -303,6 +306,7 @@ struct UnusablePath {
     std::function<void(const fs::path& file)> make;
     bool needsNonRoot = false;
 };
+void PrintTo(const UnusablePath& c, std::ostream* os) { *os << c.name; }
 
 class PrefsUnusablePath : public PrefsDir, public ::testing::WithParamInterface<UnusablePath> {};
 
