@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ TEST_F(AlladsWorld, OneFacadeSurvivesSceneLoadsAndStartsThePackageOnce) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->mStartAppInitialized);
     EXPECT_TRUE(zb::AdMediation::of(w).consent());
-    EXPECT_EQ(calls("initialize"), 1);
+    ASSERT_EQ(ads.size(), 2u);
+    EXPECT_EQ(ads[0].value("call", ""), "consent") << "consent is recorded before the networks come up";
+    EXPECT_EQ(ads[1].value("call", ""), "initialize");
 
     for (int load = 0; load < 2; ++load) {
         w.scenes().load("AdsMenu");
@@ -48,6 +51,24 @@ TEST_F(AlladsWorld, OneFacadeSurvivesSceneLoadsAndStartsThePackageOnce) {
     EXPECT_EQ(w.findComponents<Allads>(true).size(), 1u);
     EXPECT_EQ(calls("initialize"), 1);
     EXPECT_EQ(calls("consent"), 1);
+}
+
+// The package keeps the consent in the game's store, so a later run of the app still has it.
+TEST(AlladsConsent, GrantedConsentIsKeptInTheStoreAcrossRuns) {
+    std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "ads-consent-prefs.db";
+    std::filesystem::remove(file);
+    {
+        zb::World w;
+        w.setPrefs(zb::Preferences::openFile(file, w.log(), w.trace()));
+        EXPECT_FALSE(zb::AdMediation::of(w).consent());
+        w.scenes().add("AdsMenu", [](zb::World& world) { world.create("Allads").add<Allads>(); });
+        w.scenes().loadNow("AdsMenu");
+        w.frame(kStep);
+    }
+    zb::World restarted;
+    restarted.setPrefs(zb::Preferences::openFile(file, restarted.log(), restarted.trace()));
+    EXPECT_TRUE(zb::AdMediation::of(restarted).consent());
+    std::filesystem::remove(file);
 }
 
 TEST_F(AlladsWorld, CompletedVideoPaysTheWaitingSkip) {
@@ -167,6 +188,8 @@ TEST_F(AlladsWorld, DebugTextShowsOnlyInDebugMode) {
     m.debug = true;
     Allads::instance->CompleteMethod(true);
     EXPECT_EQ(m.shownDebugText(), "Closed rewarded from:  -> Completed True");
+    m.debug = false;
+    EXPECT_EQ(m.shownDebugText(), "") << "the line leaves the screen with the debug option";
 }
 
 }  // namespace

@@ -39,9 +39,11 @@ void AdMediation::trace(nlohmann::json event) const {
 }
 
 void AdMediation::setConsent(bool granted) {
-    consent_ = granted;
+    world().prefs().setInt(kConsentKey, granted ? 1 : 0);
     trace({{"call", "consent"}, {"granted", granted}});
 }
+
+bool AdMediation::consent() const { return world().prefs().getInt(kConsentKey) == 1; }
 
 void AdMediation::initialize() {
     initialized_ = true;

@@ -15,7 +15,8 @@ class World;
 // The ad mediation, simulated: no network, no SDK. Which ads are "ready" follows the run setting
 // "ads": "fill" (every ad ready), "none" (nothing ready: nothing shown, no handler called) or
 // "close-early" (rewarded videos are closed before their end). Every call is traced as
-// {"type":"ad","call":...}. One per world, on its own object kept across scene loads.
+// {"type":"ad","call":...}. One per world, on its own object kept across scene loads. The user's
+// consent is the package's own entry in the game's preferences store, so it outlives the run.
 class AdMediation : public Behaviour {
 public:
     enum class Mode { Fill, None, CloseEarly };
@@ -28,6 +29,8 @@ public:
 
     // Real seconds a simulated ad takes to play or load before it reports back.
     static constexpr double kPlaySeconds = 0.25;
+    // The package's entry in the preferences store; no game code reads or writes it.
+    static constexpr const char* kConsentKey = "AdMediationConsent";
 
     // The world's mediation, created on first use.
     static AdMediation& of(World& world);
@@ -37,7 +40,7 @@ public:
     Mode mode() const;
 
     void setConsent(bool granted);
-    bool consent() const { return consent_; }
+    bool consent() const;
     void initialize();
     bool initialized() const { return initialized_; }
 
@@ -63,7 +66,7 @@ public:
     // The debug writer's line shows on screen only while `debug` is on.
     bool debug = false;
     void debugText(const std::string& line);
-    const std::string& shownDebugText() const { return debugText_; }
+    std::string shownDebugText() const { return debug ? debugText_ : std::string(); }
 
     void onFrame() override;
 
@@ -76,7 +79,6 @@ private:
     void trace(nlohmann::json event) const;
     bool anyReady() const { return mode() != Mode::None; }
 
-    bool consent_ = false;
     bool initialized_ = false;
     bool bannerShown_ = false;
     std::optional<Playing> playing_;
