@@ -17,6 +17,7 @@ constexpr double kCelebrationSeconds = 6;
 constexpr double kWinPanelSeconds = 1;
 constexpr double kInterstitialDelay = 1.5;
 constexpr int kSkipOfferAfter = 2;
+constexpr const char* kLevelFailed = "Level Failed";
 }  // namespace
 
 void GameManager::onFrame() {
@@ -143,7 +144,7 @@ zb::Coroutine GameManager::damageWait() {
     }
     damage = false;
     world().setTimeScale(0);
-    sendLevelEvent("Level Failed");
+    sendLevelEvent(kLevelFailed);
     requestBridgeBanner();
 }
 
@@ -152,7 +153,7 @@ zb::Coroutine GameManager::timeroverwait() {
     setDrivingControls(false);
     show(CutScenePannel, false);
     FailCount();
-    sendLevelEvent("Level Failed");
+    sendLevelEvent(kLevelFailed);
 }
 
 void GameManager::startWinInterstitial() {

@@ -2,6 +2,7 @@
 // somewhere a player can go on from. The real menus replace these builders.
 #include <string>
 
+#include "ads/Allads.hpp"
 #include "menus/SavedKeys.hpp"
 #include "platform/core/Camera.hpp"
 #include "platform/core/Operations.hpp"
@@ -56,6 +57,8 @@ zb::SceneObject& button(zb::SceneObject& parent, const std::string& name, uikit:
 void buildMainMenu(zb::World& world) {
     zb::SceneObject* canvas = nullptr;
     MenuStandIn& menu = screen(world, canvas, "Zembrook");
+    // The game opens here, so the ad facade starts here; later copies remove themselves.
+    world.create("Allads").add<Allads>();
     uikit::text(*canvas, "coins", {440, 180, 400, 50},
                 "Coins: " + std::to_string(world.prefs().getInt(SavedKeys::TotalScore)), 36, uikit::kWhite);
     button(*canvas, "play", {490, 400, 300, 100}, "Play", {0.2f, 0.6f, 0.25f, 1}, zb::Operations::bind(menu, "play"));

@@ -123,6 +123,44 @@ TEST(GameManagerOutcome, TimeOverRunsSlowMotionThenTheFailPanelOncePerAttempt) {
     EXPECT_EQ(lw.count(sinceTimeOver, "bannerRequest"), 2);  // the time-over's and the pause's
 }
 
+// Two outcomes side by side: whichever sequence pauses the game first decides the panel, and
+// a celebration cut short pays nothing.
+TEST(GameManagerOutcome, OverlappingOutcomesShowOnlyTheFirstToPause) {
+    struct Case {
+        const char* name;
+        float timeLeft;  // countdown when the first signal comes
+        bool win;        // a win first (1 s later a crash, if `crash`); otherwise a crash at once
+        bool crash;
+        GameManager::ObjectRef GameManager::*panel;
+    };
+    const Case cases[] = {
+        {"crash in the last 2.5 s", 2, false, true, &GameManager::timesupBackground},
+        {"win during the slow motion", 0.4f, true, false, &GameManager::timesupBackground},
+        {"crash 1 s after a win", 100, true, true, &GameManager::carDamageBackground},
+    };
+    const auto panels = {&GameManager::timesupBackground, &GameManager::carDamageBackground,
+                         &GameManager::winGameImage};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelWorld lw;
+        playLevelSeven(lw);
+        lw.gm.timer = c.timeLeft;
+        if (c.win) {
+            lw.frames(2);
+            lw.gm.win = true;
+            lw.run(1);
+        }
+        lw.gm.damage = c.crash;
+        lw.run(15);
+        EXPECT_EQ(lw.timeScale(), 0);
+        for (auto panel : panels) EXPECT_EQ(lw.shown(lw.gm.*panel), panel == c.panel);
+        EXPECT_FALSE(lw.w.prefs().hasKey(SavedKeys::TotalScore));
+        EXPECT_EQ(lw.analytics("Level Success7"), 0);
+        EXPECT_EQ(lw.analytics("Level Failed7"), 1);
+        EXPECT_EQ(GameManager::failCounter, 2);
+    }
+}
+
 struct SkipCase {
     const char* outcome;
     GameManager::ObjectRef GameManager::*offer;
