@@ -2,6 +2,7 @@
 
 #include "cameras/CameraCutscne1.hpp"
 #include "cameras/CameraRig.hpp"
+#include "cameras/CarBehind.hpp"
 #include "cameras/RotationCamera.hpp"
 #include "cameras/cutCam3.hpp"
 
@@ -28,6 +29,24 @@ TEST(CameraOrbit, ShowcaseCirclesTheCarFromItsStartOffset) {
     runFrames(w, 1);
     Vec3 toCar = (car.transform().position() - camObj.transform().position()).normalized();
     expectNear(camObj.transform().forward(), toCar);
+}
+
+// The rider takes the world pose of what it rides on, even when that sits under a turned parent.
+TEST(CameraOrbit, CarBehindRidesOnItsObjectEveryFrame) {
+    zb::World w;
+    zb::SceneObject& holder = w.create("holder");
+    holder.transform().setPosition({10, 0, 0});
+    holder.transform().setEulerAngles({0, 90, 0});
+    zb::SceneObject& car = w.create("car", &holder);
+    car.transform().setLocalPosition({0, 1, 2});
+    zb::SceneObject& rider = w.create("rider");
+    rider.add<CarBehind>().player = car;
+    for (float yaw : {0.0f, 45.0f}) {
+        car.transform().setLocalEulerAngles({0, yaw, 0});
+        w.frame(kStep);
+        expectNear(rider.transform().position(), Vec3{12, 1, 0});
+        EXPECT_NEAR(zb::Quat::angle(rider.transform().rotation(), car.transform().rotation()), 0, 1e-2);
+    }
 }
 
 TEST(CameraOrbit, CutSceneDolliesMoveAlongTheirOwnAxes) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "cameras/AllCutScens.hpp"
 #include "cameras/VehicleCamera.hpp"
@@ -8,6 +10,8 @@
 #include "levels/GameManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/PanelOpacity.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace {
@@ -24,11 +28,15 @@ struct CutsceneStage : ::testing::Test {
     CutsceneStage() {
         gm.setEnabled(false);
         gm.Level = 3;
-        for (const char* name : {"Character", "CutScenePannel", "MainCamera", "DialogueBox", "info"})
+        for (const char* name : {"Character", "CutScenePannel", "MainCamera", "DialogueBox", "info", "map",
+                                 "instructionOne"})
             member(name) = &w.create(name);
-        gm.CutScenePannel->setShown(false);
-        gm.DialogueBox->setShown(false);
-        gm.info->setShown(false);
+        for (const char* name : {"CutScenePannel", "DialogueBox", "info", "instructionOne"}) member(name)->setShown(false);
+        zb::SceneObject& fade = w.create("f_image");
+        fade.add<zb::PanelOpacity>();
+        gm.f_image = fade.add<zb::Image>();
+        gm.f_image->setEnabled(false);
+        fade.setShown(false);
         camera = &gm.MainCamera->add<VehicleCamera>();
         camera->setEnabled(false);
         gm.DialogueText = w.create("DialogueText", gm.DialogueBox.get()).add<zb::Text>();
@@ -51,6 +59,8 @@ struct CutsceneStage : ::testing::Test {
         if (name == "CutScenePannel") return gm.CutScenePannel;
         if (name == "MainCamera") return gm.MainCamera;
         if (name == "DialogueBox") return gm.DialogueBox;
+        if (name == "map") return gm.map;
+        if (name == "instructionOne") return gm.instructionOne;
         return gm.info;
     }
     zb::SceneObject* group(const std::string& name, int children) {
@@ -179,5 +189,53 @@ TEST_F(CutsceneStage, PauseHoldsEveryLaterStep) {
     at(3.6);
     EXPECT_FALSE(shown(gm.CutScenePannel));
 }
+
+// What every cut-scene does besides its groups: the minimap goes 0.1 s after the start, the screen
+// fades at the fade steps, the instruction card shows 2 s after `Instructions`, and only the
+// cut-scenes that end with `StartLevel` put the figure at the level's start.
+struct HandBack {
+    const char* name;
+    void (AllCutScens::*start)();
+    std::vector<double> fadesAt;
+    double cardAt;
+    bool placedAtStart;
+};
+
+void PrintTo(const HandBack& c, std::ostream* os) { *os << "cut-scene " << c.name; }
+
+struct CutsceneHandBack : CutsceneStage, ::testing::WithParamInterface<HandBack> {};
+
+TEST_P(CutsceneHandBack, MapFadesCardAndPlacementComeOnTime) {
+    const HandBack& c = GetParam();
+    double mapHiddenAt = -1, cardShownAt = -1;
+    std::vector<double> fadesAt;
+    bool fading = false;
+    start(c.start);
+    while (w.time().time - startedAt < c.cardAt + 0.5) {
+        w.frame(kStep);
+        double t = w.time().time - startedAt;
+        if (mapHiddenAt < 0 && !shown(gm.map)) mapHiddenAt = t;
+        if (cardShownAt < 0 && shown(gm.instructionOne)) cardShownAt = t;
+        bool fadeShown = gm.f_image->object().shown();
+        if (fadeShown && !fading) fadesAt.push_back(t);
+        fading = fadeShown;
+    }
+    constexpr double kFrames = 2.5 * kStep;  // a fade shows one frame after its call
+    EXPECT_NEAR(mapHiddenAt, 0.1, kFrames);
+    EXPECT_NEAR(cardShownAt, c.cardAt, kFrames);
+    ASSERT_EQ(fadesAt.size(), c.fadesAt.size());
+    for (size_t i = 0; i < fadesAt.size(); ++i) EXPECT_NEAR(fadesAt[i], c.fadesAt[i], kFrames) << "fade " << i;
+    zb::Vec3 expected = c.placedAtStart ? zb::Vec3{4, 0, 7} : zb::Vec3{};
+    EXPECT_EQ(gm.Character->transform().position(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cutscene, CutsceneHandBack,
+    ::testing::Values(HandBack{"One", &AllCutScens::CutScene1, {7.5}, 10.5, false},
+                      HandBack{"Two", &AllCutScens::CutScene2, {3}, 5.5, true},
+                      HandBack{"Three", &AllCutScens::CutScene3, {}, 15, true},
+                      HandBack{"Four", &AllCutScens::CutScene4, {}, 8, false},
+                      HandBack{"Five", &AllCutScens::CutScene5, {7.5, 11.5}, 14, true}),
+    [](const ::testing::TestParamInfo<HandBack>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cameras/CameraRig.hpp"
+#include "platform/core/Operations.hpp"
 #include "platform/math/Angles.hpp"
 
 using zb::Vec3;
@@ -26,6 +27,30 @@ TEST_F(CameraRig, FollowSitsBehindTargetAtDistanceHeightAndPitch) {
     cam.Angle = 30;
     w.frame(kStep);
     expectNear(camObj.transform().position(), followPosition(90));
+}
+
+// The framing buttons write all four values, whatever was there before.
+TEST_F(CameraRig, FramingPresetsFromCreationAndButtons) {
+    struct Preset {
+        const char* button;  // empty: the values the camera is created with
+        float smooth, distance, height, angle;
+    };
+    for (const Preset& p : {Preset{"", 0.3f, 6, 2, 20}, Preset{"ManViewSet", 0.3f, 2.75f, 1.7f, 18.18f},
+                            Preset{"CarViewSet", 0.3f, 7.13f, 0.97f, 25}}) {
+        SCOPED_TRACE(p.button);
+        VehicleCamera& c = w.create("camera").add<VehicleCamera>();
+        if (*p.button) {
+            c.smooth = c.distance = c.height = c.Angle = -1;
+            zb::Operations::bind(c, p.button)();
+        }
+        EXPECT_FLOAT_EQ(c.smooth, p.smooth);
+        EXPECT_FLOAT_EQ(c.distance, p.distance);
+        EXPECT_FLOAT_EQ(c.height, p.height);
+        EXPECT_FLOAT_EQ(c.Angle, p.angle);
+    }
+    EXPECT_EQ(cam.Switch, 0);
+    EXPECT_EQ(cam.lineOfSightMask, 0u);
+    EXPECT_EQ(cam.yVelocity, 0);
 }
 
 TEST_F(CameraRig, YawSmoothDampsTheShortWayRound) {
