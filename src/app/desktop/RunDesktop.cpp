@@ -53,6 +53,7 @@ int runDesktop(const AppOptions& options) {
     if (auto code = openRunFiles(options, files)) return *code;
     GameSession session(options);
     World& world = session.world();
+    world.settings().set("ad-panels", "on");  // each simulated ad is a panel the player closes
     std::optional<TraceWriter> writer;
     if (options.traceFile) writer.emplace(world, files.trace);
     world.log().setEcho(true);

@@ -1,5 +1,7 @@
 #include "platform/packages/AdMediation.hpp"
 
+#include <cmath>
+
 #include "platform/core/World.hpp"
 
 namespace zb {
@@ -14,6 +16,14 @@ const char* nameOf(AdMediation::BannerSize s) {
         case AdMediation::BannerSize::Adaptive: return "adaptive";
     }
     return "standard";
+}
+
+// Standard banners are 320 wide; smart and adaptive ones span the screen.
+AdMediation::Rect bannerPlace(AdMediation::BannerPosition p, AdMediation::BannerSize s) {
+    constexpr float kHeight = 50;
+    float width = s == AdMediation::BannerSize::Standard ? 320 : UiSystem::kReferenceWidth;
+    float y = p == AdMediation::BannerPosition::Top ? 0 : UiSystem::kReferenceHeight - kHeight;
+    return {{(UiSystem::kReferenceWidth - width) / 2, y}, {width, kHeight}};
 }
 }  // namespace
 
@@ -31,6 +41,13 @@ AdMediation::Mode AdMediation::mode() const {
     if (m == "none") return Mode::None;
     if (m == "close-early") return Mode::CloseEarly;
     return Mode::Fill;
+}
+
+bool AdMediation::panelsWanted() const { return world().settings().get("ad-panels") == "on"; }
+
+AdPanels& AdMediation::panels() {
+    if (!panels_) panels_.emplace(object(), [this] { closeInterstitial(); }, [this] { closeRewardedVideo(); });
+    return *panels_;
 }
 
 void AdMediation::trace(nlohmann::json event) const {
@@ -55,24 +72,74 @@ bool AdMediation::interstitialReady(const std::string&) const { return anyReady(
 bool AdMediation::rewardedVideoReady() const { return anyReady() && !playing_; }
 
 void AdMediation::showInterstitial(const std::string& network) {
-    trace({{"call", "interstitial"}, {"network", network}, {"shown", interstitialReady(network)}});
+    bool ready = interstitialReady(network);
+    trace({{"call", "interstitial"}, {"network", network}, {"shown", ready}});
+    if (!ready || !panelsWanted()) return;
+    interstitial_ = network;
+    panels().showInterstitial(network);
+}
+
+void AdMediation::closeInterstitial() {
+    if (!interstitial_) return;
+    trace({{"call", "closed"}, {"ad", "interstitial"}, {"network", *interstitial_}});
+    interstitial_.reset();
+    panels().hideInterstitial();
 }
 
 void AdMediation::showRewardedVideo(RewardHandler onClosed) {
     bool ready = rewardedVideoReady();
     trace({{"call", "rewardedVideo"}, {"shown", ready}});
     if (!ready) return;
-    playing_ = Playing{world().time().realTime + kPlaySeconds, mode() == Mode::Fill, std::move(onClosed)};
+    playing_ = Playing{world().time().realTime, mode() == Mode::Fill, panelsWanted(), std::move(onClosed)};
+    if (!playing_->onPanel) return;
+    panels().showVideo();
+    showVideoCountdown();
+}
+
+void AdMediation::showVideoCountdown() {
+    double left = kRewardSeconds - (world().time().realTime - playing_->startedAt);
+    panels().setVideoLine(left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
+                                   : playing_->mayComplete ? "Reward earned"
+                                                           : "No reward: videos close early in this run");
+}
+
+void AdMediation::closeRewardedVideo() {
+    if (!playing_ || !playing_->onPanel) return;
+    bool watched = world().time().realTime - playing_->startedAt >= kRewardSeconds;
+    bool completed = playing_->mayComplete && watched;
+    trace({{"call", "closed"}, {"ad", "rewardedVideo"}, {"completed", completed}});
+    panels().hideVideo();
+    finishVideo(completed);
+}
+
+void AdMediation::finishVideo(bool completed) {
+    Playing closed = std::move(*playing_);
+    playing_.reset();
+    trace({{"call", "rewardedClosed"}, {"completed", completed}});
+    if (closed.onClosed) closed.onClosed(completed);
 }
 
 void AdMediation::showBanner(BannerPosition position, BannerSize size) {
     bannerShown_ = anyReady();
+    banner_ = bannerPlace(position, size);
     trace({{"call", "topBannerShow"}, {"position", nameOf(position)}, {"size", nameOf(size)}, {"shown", bannerShown_}});
+    showBannerPanels();
 }
 
 void AdMediation::hideBanner() {
     bannerShown_ = false;
     trace({{"call", "topBannerHide"}});
+    showBannerPanels();
+}
+
+// Banner panels follow what the mediation shows, and all go when the panels are turned off.
+void AdMediation::showBannerPanels() {
+    bool wanted = panelsWanted();
+    if (!wanted && !panels_) return;
+    auto rectangle = rectangleBanner();
+    panels().showBanner(AdPanels::kTopBanner, wanted && bannerShown_, banner_.topLeft, banner_.size);
+    panels().showBanner(AdPanels::kRectangleBanner, wanted && rectangle.has_value(),
+                        rectangle ? rectangle->topLeft : Vec2{}, rectangle ? rectangle->size : Vec2{});
 }
 
 void AdMediation::loadRectangleBanner(Vec2 topLeft, Vec2 size) {
@@ -84,6 +151,7 @@ void AdMediation::loadRectangleBanner(Vec2 topLeft, Vec2 size) {
     if (!filled) return;
     rectangle_ = Rect{topLeft, size};
     rectangleLoadsAt_ = world().time().realTime + kPlaySeconds;
+    showBannerPanels();
 }
 
 void AdMediation::hideRectangleBanner() {
@@ -91,6 +159,7 @@ void AdMediation::hideRectangleBanner() {
     rectangle_.reset();
     rectangleShown_ = false;
     trace({{"call", "bannerHide"}, {"held", held}});
+    showBannerPanels();
 }
 
 void AdMediation::debugText(const std::string& line) {
@@ -102,11 +171,10 @@ void AdMediation::debugText(const std::string& line) {
 void AdMediation::onFrame() {
     double now = world().time().realTime;
     if (rectangle_ && !rectangleShown_ && now >= rectangleLoadsAt_) rectangleShown_ = true;
-    if (!playing_ || now < playing_->closesAt) return;
-    Playing closed = std::move(*playing_);
-    playing_.reset();
-    trace({{"call", "rewardedClosed"}, {"completed", closed.completed}});
-    if (closed.onClosed) closed.onClosed(closed.completed);
+    showBannerPanels();
+    if (!playing_) return;
+    if (playing_->onPanel) showVideoCountdown();
+    else if (now >= playing_->startedAt + kPlaySeconds) finishVideo(playing_->mayComplete);
 }
 
 }  // namespace zb

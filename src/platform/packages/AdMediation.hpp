@@ -6,6 +6,7 @@
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/math/Vec2.hpp"
+#include "platform/packages/AdPanels.hpp"
 #include "platform/services/Trace.hpp"
 
 namespace zb {
@@ -15,8 +16,12 @@ class World;
 // The ad mediation, simulated: no network, no SDK. Which ads are "ready" follows the run setting
 // "ads": "fill" (every ad ready), "none" (nothing ready: nothing shown, no handler called) or
 // "close-early" (rewarded videos are closed before their end). Every call is traced as
-// {"type":"ad","call":...}. One per world, on its own object kept across scene loads. The user's
-// consent is the package's own entry in the game's preferences store, so it outlives the run.
+// {"type":"ad","call":...}. With the setting "ad-panels" = "on" (the desktop window) each ad shows
+// as a panel (AdPanels): interstitials and videos stay until the player taps their "Close", traced
+// as {"call":"closed",...}; a video is watched to the end once kRewardSeconds of real time have
+// passed on its panel. Off, nothing is shown and videos close by themselves. One per world, on its
+// own object kept across scene loads. The user's consent is the package's own entry in the game's
+// preferences store, so it outlives the run.
 class AdMediation : public Behaviour {
 public:
     enum class Mode { Fill, None, CloseEarly };
@@ -29,6 +34,8 @@ public:
 
     // Real seconds a simulated ad takes to play or load before it reports back.
     static constexpr double kPlaySeconds = 0.25;
+    // Real seconds a video's panel must stay open for the video to count as watched.
+    static constexpr double kRewardSeconds = 5;
     // The package's entry in the preferences store; no game code reads or writes it.
     static constexpr const char* kConsentKey = "AdMediationConsent";
 
@@ -46,12 +53,16 @@ public:
 
     bool interstitialReady(const std::string& network) const;
     bool rewardedVideoReady() const;
-    // Shows at once when ready; no close report.
+    // Shows at once when ready; no close report to the caller.
     void showInterstitial(const std::string& network);
-    // When ready, plays a video and calls `onClosed` once, a little later, with true when it was
+    bool interstitialShown() const { return interstitial_.has_value(); }
+    // When ready, plays a video and calls `onClosed` once, when it closes, with true when it was
     // watched to the end. Nothing ready, or a video already playing: nothing shown, never called.
     void showRewardedVideo(RewardHandler onClosed);
     bool rewardedVideoPlaying() const { return playing_.has_value(); }
+    // The player's "Close" on the panels.
+    void closeInterstitial();
+    void closeRewardedVideo();
 
     void showBanner(BannerPosition position, BannerSize size);
     void hideBanner();
@@ -72,20 +83,30 @@ public:
 
 private:
     struct Playing {
-        double closesAt;
-        bool completed;
+        double startedAt;
+        bool mayComplete;  // false when the mode closes videos early
+        bool onPanel;      // closed by the player; otherwise by itself after kPlaySeconds
         RewardHandler onClosed;
     };
     void trace(nlohmann::json event) const;
     bool anyReady() const { return mode() != Mode::None; }
+    bool panelsWanted() const;
+    // The panels, built with the first ad shown while they are wanted.
+    AdPanels& panels();
+    void finishVideo(bool completed);
+    void showVideoCountdown();
+    void showBannerPanels();
 
     bool initialized_ = false;
     bool bannerShown_ = false;
+    Rect banner_;
+    std::optional<std::string> interstitial_;  // the network whose panel is open
     std::optional<Playing> playing_;
     std::optional<Rect> rectangle_;
     double rectangleLoadsAt_ = 0;
     bool rectangleShown_ = false;
     std::string debugText_;
+    std::optional<AdPanels> panels_;
 };
 
 }  // namespace zb

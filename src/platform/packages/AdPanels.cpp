@@ -1,0 +1,105 @@
+#include "platform/packages/AdPanels.hpp"
+
+#include "platform/core/World.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RawImage.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
+
+namespace zb {
+
+namespace {
+
+constexpr Colour kBackdrop{0.06f, 0.07f, 0.09f, 0.97f}, kLight{0.92f, 0.92f, 0.94f, 1}, kDark{0.1f, 0.1f, 0.1f, 1},
+    kDim{0.7f, 0.72f, 0.76f, 1}, kBannerColour{0.98f, 0.86f, 0.35f, 1};
+constexpr const char* kNetworkLine = "Network";
+constexpr const char* kVideoLine = "Countdown";
+
+SceneObject& element(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
+    SceneObject& o = parent.world().create(name, &parent);
+    o.add<UiRect>(x, y, w, h);
+    return o;
+}
+
+Text& text(SceneObject& parent, const std::string& name, float y, float h, const std::string& line, float size,
+           Colour colour) {
+    Text& t = element(parent, name, 0, y, UiSystem::kReferenceWidth, h).add<Text>();
+    t.text = line;
+    t.fontSize = size;
+    t.color = colour;
+    return t;
+}
+
+void setLine(SceneObject& panel, const char* name, const std::string& line) {
+    if (SceneObject* o = panel.findChild(name))
+        if (Text* t = o->get<Text>()) t->text = line;
+}
+
+}  // namespace
+
+SceneObject& AdPanels::fullScreen(const char* name, int sortOrder, const std::function<void()>& onClose) {
+    if (SceneObject* built = holder_.findChild(name)) {
+        built->setShown(true);
+        return *built;
+    }
+    SceneObject& panel = element(holder_, name, 0, 0, UiSystem::kReferenceWidth, UiSystem::kReferenceHeight);
+    panel.add<Canvas>().sortOrder = sortOrder;
+    panel.add<Image>().color = kBackdrop;  // takes every tap that misses Close
+    text(panel, "Title", 170, 80, "Advertisement", 60, kLight);
+    text(panel, kNetworkLine, 270, 50, "", 32, kDim);
+    SceneObject& close = element(panel, "Close", 530, 470, 220, 80);
+    Image& face = close.add<Image>();
+    face.color = kLight;
+    face.sprite = "button";
+    close.add<Button>().addListener(onClose);
+    Text& label = element(close, "Label", 530, 470, 220, 80).add<Text>();
+    label.text = "Close";
+    label.fontSize = 36;
+    label.color = kDark;
+    return panel;
+}
+
+void AdPanels::hide(const char* name) {
+    if (SceneObject* panel = holder_.findChild(name)) panel->setShown(false);
+}
+
+void AdPanels::showInterstitial(const std::string& network) {
+    setLine(fullScreen(kInterstitial, kInterstitialOrder, onInterstitialClose_), kNetworkLine,
+            "A simulated ad from " + network);
+}
+
+void AdPanels::showVideo() {
+    SceneObject& panel = fullScreen(kVideo, kVideoOrder, onVideoClose_);
+    setLine(panel, kNetworkLine, "A simulated rewarded video");
+    if (!panel.findChild(kVideoLine)) text(panel, kVideoLine, 350, 50, "", 36, kLight);
+}
+
+void AdPanels::setVideoLine(const std::string& line) {
+    if (SceneObject* panel = holder_.findChild(kVideo)) setLine(*panel, kVideoLine, line);
+}
+
+void AdPanels::showBanner(const char* name, bool shown, Vec2 topLeft, Vec2 size) {
+    SceneObject* banner = holder_.findChild(name);
+    if (!banner) {
+        if (!shown) return;
+        banner = &element(holder_, name, topLeft.x, topLeft.y, size.x, size.y);
+        banner->add<Canvas>().sortOrder = kBannerOrder;
+        RawImage& face = banner->add<RawImage>();
+        face.color = kBannerColour;
+        face.raycastTarget = false;
+        Text& label = element(*banner, "Label", topLeft.x, topLeft.y, size.x, size.y).add<Text>();
+        label.text = "Ad";
+        label.color = kDark;
+    }
+    banner->setShown(shown);
+    if (!shown) return;
+    for (SceneObject* o : {banner, banner->findChild("Label")}) {
+        UiRect* rect = o->get<UiRect>();
+        rect->position = topLeft;
+        rect->size = size;
+    }
+}
+
+}  // namespace zb
