@@ -58,6 +58,7 @@ void buildDirector(zb::World& world) {
     buildWorld(world, gm);
     buildActors(world, gm);
     buildUi(world, gm);
+    buildDriving(world, gm);
 
     // The ad facade lives across loads and removes a second copy itself, so the play scene can
     // also be started directly.

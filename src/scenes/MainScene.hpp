@@ -35,5 +35,6 @@ void buildWorld(zb::World& world, GameManager& gm);
 void buildActors(zb::World& world, GameManager& gm);
 // The play canvas (HUD, cards, panels), the driving controls and the ad objects.
 void buildUi(zb::World& world, GameManager& gm);
+void buildDriving(zb::World& world, GameManager& gm);
 
 }  // namespace mainscene

@@ -1,0 +1,242 @@
+#include "platform/packages/VehicleDriving.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Operations.hpp"
+#include "platform/core/World.hpp"
+#include "platform/physics/RigidBody.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+
+namespace zb {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+// Share of a wheel's sideways slip its tyre takes out in one step; all of it overshoots, as
+// the four wheels also turn the body.
+constexpr float kSideCorrection = 0.5f;
+constexpr float kCoastDeceleration = 0.5f;  // m/s² of rolling resistance with no throttle
+constexpr float kStoppedSpeed = 0.5f;       // below it, a backward throttle reverses
+
+btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat quat(const btQuaternion& q) { return Quat{q.x(), q.y(), q.z(), q.w()}.normalized(); }
+
+bool held(const Ref<Button>& b) { return b && b->live() && b->pressed(); }
+
+bool namedWheel(const std::string& name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find("wheel") != std::string::npos;
+}
+
+// Along `v` within the plane of `normal`, unit length.
+Vec3 onPlane(Vec3 v, Vec3 normal) { return (v - normal * v.dot(normal)).normalized(); }
+
+float moveTowards(float from, float to, float step) {
+    return from < to ? std::min(from + step, to) : std::max(from - step, to);
+}
+
+std::vector<Ref<VehicleDriving>>& liveVehicles() {
+    static std::vector<Ref<VehicleDriving>> vehicles;
+    return vehicles;
+}
+
+const World::StaticReset kReset{[] {
+    VehicleDriving::mobileInput = VehicleDriving::MobileInput::TouchButtons;
+    liveVehicles().clear();
+}};
+
+const Operations::Register<VehicleDriving> kOps{
+    "VehicleDriving", {{"gearUp", &VehicleDriving::gearUp}, {"gearDown", &VehicleDriving::gearDown}}};
+
+}  // namespace
+
+VehicleDriving::MobileInput VehicleDriving::mobileInput = VehicleDriving::MobileInput::TouchButtons;
+
+// Bullet runs its actions once per fixed step, after integrating; what they apply as impulses
+// moves the body in the next step. Forces would be cleared before then.
+class VehicleDriving::Action : public btActionInterface {
+public:
+    explicit Action(VehicleDriving& v) : vehicle_(v) {}
+    void updateAction(btCollisionWorld*, btScalar dt) override { vehicle_.physicsStep(dt); }
+    void debugDraw(btIDebugDraw*) override {}
+
+private:
+    VehicleDriving& vehicle_;
+};
+
+VehicleDriving::VehicleDriving() = default;
+VehicleDriving::~VehicleDriving() = default;
+
+VehicleDriving* VehicleDriving::active() {
+    auto& vehicles = liveVehicles();
+    for (auto it = vehicles.rbegin(); it != vehicles.rend(); ++it)
+        if (VehicleDriving* v = it->get(); v && v->live() && v->isPlayerVehicle) return v;
+    return nullptr;
+}
+
+void VehicleDriving::onEnable() {
+    auto& vehicles = liveVehicles();
+    std::erase_if(vehicles, [this](const Ref<VehicleDriving>& r) { return !r || r.get() == this; });
+    vehicles.emplace_back(this);
+    if (!action_) {
+        action_ = std::make_unique<Action>(*this);
+        world().physics().bullet().addAction(action_.get());
+    }
+}
+
+void VehicleDriving::onDisable() {
+    std::erase_if(liveVehicles(), [this](const Ref<VehicleDriving>& r) { return !r || r.get() == this; });
+    if (action_) {
+        world().physics().bullet().removeAction(action_.get());
+        action_.reset();
+    }
+    throttle_ = steering_ = 0;
+}
+
+void VehicleDriving::onStart() { findWheels(); }
+
+void VehicleDriving::findWheels() {
+    wheels_.clear();
+    const Transform& body = transform();
+    for (SceneObject* child : body.children()) {
+        if (!namedWheel(child->name())) continue;
+        Vec3 local = body.inverseTransformPoint(child->transform().position());
+        const Transform& t = child->transform();
+        wheels_.push_back({*child, local, t.localPosition(), t.localRotation(), local.z > 0});
+    }
+}
+
+void VehicleDriving::gearUp() { gear_ = std::min(gear_ + 1, gearCount); }
+void VehicleDriving::gearDown() { gear_ = std::max(gear_ - 1, 1); }
+
+float VehicleDriving::gearTopSpeed(int g) const { return maxSpeed * static_cast<float>(g) / static_cast<float>(gearCount); }
+
+float VehicleDriving::forwardSpeed() const {
+    const RigidBody* rb = object().get<RigidBody>();
+    return rb ? rb->velocity().dot(transform().forward()) : 0;
+}
+
+void VehicleDriving::onFrame() {
+    readInput(world().time().deltaTime);
+    if (!semiAutoGear) shiftAutomatically();
+    placeWheelVisuals();
+}
+
+void VehicleDriving::readInput(float dt) {
+    float throttle = 0, steer = 0;
+    if (controls && controls->live()) {
+        const Input& in = world().input();
+        throttle = in.throttle() + static_cast<float>(held(accelerateButton)) - static_cast<float>(held(brakeButton));
+        steer = in.steering();
+        // Tilt replaces the steering buttons; the on-screen wheel is turned by them.
+        if (mobileInput != MobileInput::Tilt)
+            steer += static_cast<float>(held(steerRightButton)) - static_cast<float>(held(steerLeftButton));
+    }
+    throttle_ = std::clamp(throttle, -1.0f, 1.0f);
+    float rate = steerSpeed * (mobileInput == MobileInput::SteeringWheel ? 0.5f : 1.0f);
+    steering_ = moveTowards(steering_, std::clamp(steer, -1.0f, 1.0f), rate * dt);
+}
+
+void VehicleDriving::shiftAutomatically() {
+    float speed = std::fabs(forwardSpeed());
+    if (gear_ < gearCount && speed > 0.95f * gearTopSpeed(gear_)) gearUp();
+    else if (gear_ > 1 && speed < 0.7f * gearTopSpeed(gear_ - 1)) gearDown();
+}
+
+// Wheels are drawn where their tyres touch the ground, the front ones turned by the steering.
+void VehicleDriving::placeWheelVisuals() {
+    const float scale = transform().lossyScale().y;
+    for (const Wheel& w : wheels_) {
+        SceneObject* o = w.object.get();
+        if (!o) continue;
+        o->transform().setLocalPosition(w.restPlace - Vec3::up() * (w.drop / scale));
+        if (w.steers) o->transform().setLocalRotation(Quat::euler(0, steering_ * steerAngle, 0) * w.rest);
+    }
+}
+
+// What one step knows of the body, shared by its wheels.
+struct VehicleDriving::StepState {
+    btRigidBody* body;
+    const RigidBody* ignore;
+    Vec3 centre, up, velocity, spin;
+    Quat turn;
+    float massPerWheel, stiffness, damping, rayLength;
+    float drive, resist;  // newtons for the whole vehicle: along the facing, against rolling
+};
+
+void VehicleDriving::physicsStep(float dt) {
+    RigidBody* rb = object().get<RigidBody>();
+    btRigidBody* body = rb && !rb->isKinematic ? world().physics().bulletBody(*rb) : nullptr;
+    grounded_ = 0;
+    if (!body || !body->isInWorld() || wheels_.empty() || body->getInvMass() <= 0) return;
+
+    StepState s{};
+    s.body = body;
+    s.ignore = rb;
+    s.centre = vec(body->getWorldTransform().getOrigin());
+    s.turn = quat(body->getWorldTransform().getRotation());
+    s.up = s.turn * Vec3::up();
+    s.velocity = vec(body->getLinearVelocity());
+    s.spin = vec(body->getAngularVelocity());
+    s.massPerWheel = 1 / body->getInvMass() / static_cast<float>(wheels_.size());
+    // Each spring carries its share of the weight at half its travel, damped near critically.
+    s.stiffness = s.massPerWheel * kGravity / (0.5f * suspensionTravel);
+    s.damping = 1.4f * std::sqrt(s.stiffness * s.massPerWheel);
+    s.rayLength = wheelRadius + suspensionTravel;
+    setPedals(s, s.velocity.dot(s.turn * Vec3::forward()));
+    for (Wheel& w : wheels_) wheelStep(w, s, dt);
+    body->activate();
+}
+
+void VehicleDriving::setPedals(StepState& s, float speed) const {
+    const bool braking = throttle_ < 0 && speed > kStoppedSpeed;
+    s.drive = 0;
+    if (throttle_ > 0)
+        s.drive = motorForce * throttle_ / std::sqrt(static_cast<float>(gear_)) *
+                  std::clamp(gearTopSpeed(gear_) - speed, 0.0f, 1.0f);
+    else if (throttle_ < 0 && !braking)
+        s.drive = motorForce * throttle_ * std::clamp(reverseSpeed + speed, 0.0f, 1.0f);
+    const float coast = kCoastDeceleration * s.massPerWheel * static_cast<float>(wheels_.size());
+    s.resist = braking ? brakeForce * -throttle_ : throttle_ == 0 ? coast : 0;
+}
+
+void VehicleDriving::wheelStep(Wheel& w, const StepState& s, float dt) {
+    const Vec3 at = s.centre + s.turn * w.local;
+    auto hit = world().physics().raycast(at, -s.up, s.rayLength, groundMask, s.ignore);
+    w.drop = (hit ? hit->distance : s.rayLength) - wheelRadius;
+    if (!hit) return;
+    ++grounded_;
+    const Vec3 r = at - s.centre;
+    const Vec3 pointVelocity = s.velocity + s.spin.cross(r);
+    const float load = std::max(0.0f, s.stiffness * (s.rayLength - hit->distance) - s.damping * pointVelocity.dot(s.up));
+    s.body->applyImpulse(bt(s.up * (load * dt)), bt(r));
+
+    // The tyre pushes at the centre's height, so that cornering does not roll the body over.
+    const float n = static_cast<float>(wheels_.size());
+    const Quat wheelTurn = w.steers ? s.turn * Quat::euler(0, steering_ * steerAngle, 0) : s.turn;
+    const Vec3 ahead = onPlane(wheelTurn * Vec3::forward(), hit->normal);
+    const Vec3 side = onPlane(wheelTurn * Vec3::right(), hit->normal);
+    float along = s.drive / n * dt;
+    if (s.resist > 0) {
+        const float stop = pointVelocity.dot(ahead) * s.massPerWheel;
+        along -= std::clamp(stop, -s.resist / n * dt, s.resist / n * dt);
+    }
+    float across = -pointVelocity.dot(side) * s.massPerWheel * kSideCorrection;
+    const float limit = grip * load * dt;
+    const float total = std::hypot(along, across);
+    if (total > limit) {
+        along *= limit / total;
+        across *= limit / total;
+    }
+    s.body->applyImpulse(bt(ahead * along + side * across), bt(r - s.up * r.dot(s.up)));
+}
+
+}  // namespace zb
