@@ -1,9 +1,12 @@
 // The bodies the player steers (the child, the driver, the bus), the main camera with its fixed
-// views and result camera, and the cut-scene groups with their own cameras.
+// views and result camera, the losing camera on the bus, and the cut-scene groups with their
+// own cameras.
 #include "cameras/AllCutScens.hpp"
 #include "cameras/CameraAction.hpp"
 #include "cameras/CameraCutscne1.hpp"
+#include "cameras/CarBehind.hpp"
 #include "cameras/CutScenes.hpp"
+#include "cameras/LooseCam.hpp"
 #include "cameras/Tutorialcam.hpp"
 #include "cameras/cutCam.hpp"
 #include "cameras/cutCam3.hpp"
@@ -13,6 +16,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Camera.hpp"
 #include "platform/core/Figure.hpp"
+#include "platform/packages/JoystickRider.hpp"
 #include "platform/packages/Minimap.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/RigidBody.hpp"
@@ -119,19 +123,39 @@ void buildMainCamera(zb::World& world, GameManager& gm) {
     follow.GUISkin = "default";
 
     // View 1: the wash at the basin (the wash steps to the next view); view 2: the bus stops
-    // and the opening of the driving levels; view 3: the school lot.
+    // and the opening of the driving levels, high behind both driving starts (the road's and
+    // the test course's) with the stops up the road in sight; view 3: the school lot.
     SceneObject& views = world.create("cameraSwitchView");
     follow.cameraSwitchView.emplace_back(viewpoint(views, "WashView", {-13.2f, 2.2f, 0.6f}, {-14.5f, 1.2f, 3.5f}));
-    follow.cameraSwitchView.emplace_back(viewpoint(views, "StopView", {2, 14, 10}, {14, 0, 45}));
+    follow.cameraSwitchView.emplace_back(viewpoint(views, "StopView", {22, 16, -4}, {22, 0, 34}));
     follow.cameraSwitchView.emplace_back(viewpoint(views, "SchoolView", {2, 10, 112}, {14, 0, 126}));
 
-    // The result camera circles the walker (camLook rides on it) or the bus; off during play.
-    SceneObject& look = node(*gm.Character, "camLook", {0, 1, 0});
+    // The result camera circles the walker or the bus; off during play. camLook rides on the
+    // figure the stick moves, the child or, once a level hands the stick to him, the driver.
+    SceneObject& look = world.create("camLook");
+    look.add<zb::JoystickRider>().offset = {0, 1, 0};
+    look.transform().setPosition(gm.Character->transform().position() + Vec3{0, 1, 0});
     auto& result = cam.add<SuccessCamera>();
     result.camLook = look;
     result.GM = gm;
     result.setEnabled(false);
     gm.MainCamera = cam;
+}
+
+// The losing shot of the bus: a camera hanging behind the bus on a rig that rides on it, so it
+// stays by the bus wherever it is driven and circles it while the time-over picture shows. Its
+// own camera stays off: the level director's result camera is what renders the time-over.
+void buildLosingCamera(zb::World& world, GameManager& gm) {
+    // The rig starts at the origin: the losing camera takes its offset from the rig when the
+    // scene starts, before the rig first moves onto the bus, and so keeps it as a local one.
+    SceneObject& rig = world.create("BusRider");
+    rig.add<CarBehind>().player = gm.playerCar[0];
+    SceneObject& cam = node(rig, "LooseCam");
+    cam.add<zb::Camera>().setEnabled(false);
+    auto& loose = cam.add<LooseCam>();
+    loose.playerCar = rig;
+    loose.CameraPosition = {-3, 3, -3};
+    loose.gameM = gm;
 }
 
 // A group camera that renders over the main camera while its group is shown.
@@ -211,6 +235,7 @@ void buildActors(zb::World& world, GameManager& gm) {
     buildWalkers(world, gm);
     buildBus(world, gm);
     buildMainCamera(world, gm);
+    buildLosingCamera(world, gm);
     buildCutScenes(world, gm);
 }
 

@@ -30,7 +30,9 @@ constexpr Colour kCone{1, 0.45f, 0.05f, 1};
 // Where things stand (world units; the road runs along +Z at x = 10).
 constexpr Vec3 kHouse{-10, 0, 0};
 constexpr Vec3 kSchool{-10, 0, 130};
-constexpr Vec3 kCourse{40, 0, 0};
+// The driving-test course runs along +Z from its start line, where the bus of level 11 stands:
+// beside the road's driving start, so that one fixed view frames both openings.
+constexpr Vec3 kCourse{36, 0, 20};
 
 // A building shell: four walls with a door gap in the wall facing +X (the road), and a roof.
 SceneObject& building(SceneObject& parent, const std::string& name, Vec3 at, Vec3 size, Colour wall,
@@ -54,7 +56,7 @@ void buildGround(zb::World& world) {
     floor.center = {0, -0.5f, 0};
     shape(ground, "MainRoad", Kind::Box, {10, 0.01f, 60}, {8, 0.02f, 200}, kAsphalt);
     shape(ground, "SchoolLot", Kind::Box, {14, 0.01f, 126}, {16, 0.02f, 24}, kAsphalt);
-    shape(ground, "CourseRoad", Kind::Box, {kCourse.x, 0.01f, 50}, {8, 0.02f, 120}, kAsphalt);
+    shape(ground, "CourseRoad", Kind::Box, kCourse + Vec3{0, 0.01f, 55}, {8, 0.02f, 120}, kAsphalt);
     shape(ground, "HouseWalk", Kind::Box, {1, 0.01f, 0}, {10, 0.02f, 2}, kAsphalt);
     shape(ground, "SchoolWalk", Kind::Box, {3, 0.01f, 130}, {6, 0.02f, 2}, kAsphalt);
     // Homes of the kids along the road.
@@ -115,13 +117,13 @@ constexpr std::array<Pose, 12> kLevelStarts{{
     {{4, 0, -4}, 90},       // 8 driver facing the bus door
     {{-12, 0, 0}, 90},      // 9 facing the front door
     {{0, 0, -4}, 90},       // 10 driver facing the bus door
-    {{kCourse.x, 0, -5}, 0},  // 11 (the bus uses busPos[2])
+    {kCourse, 0},           // 11 (the bus uses busPos[2])
     {{4, 0, -20}, 90},      // 12 driver facing the bus door
 }};
 constexpr std::array<Pose, 4> kBusStarts{{
     {{10, kBusRestHeight, -4}, 0},         // levels 2, 8, 10
     {{10, kBusRestHeight, 2}, 0},          // level 3
-    {{kCourse.x, kBusRestHeight, -5}, 0},  // level 11
+    {kCourse + Vec3{0, kBusRestHeight, 0}, 0},  // level 11
     {{10, kBusRestHeight, -20}, 0},        // level 12
 }};
 
@@ -234,12 +236,12 @@ void buildLevels(zb::World& world, GameManager& gm) {
     zone(roots[8].goals, "FrontYard", "finishLine", {4, 0, 0}, {2, 2, 3});
 
     // 11: the driving test: checkpoints, cones that must not be hit, verges that end it.
-    zone(roots[10].goals, "Gate1", "CheckPoint", kCourse + Vec3{0, 0, 30}, {8, 3, 2});
-    zone(roots[10].goals, "Gate2", "CheckPoint", kCourse + Vec3{0, 0, 65}, {8, 3, 2});
-    zone(roots[10].goals, "FinishLine", "finishLine", kCourse + Vec3{0, 0, 100}, {8, 3, 2});
+    zone(roots[10].goals, "Gate1", "CheckPoint", kCourse + Vec3{0, 0, 35}, {8, 3, 2});
+    zone(roots[10].goals, "Gate2", "CheckPoint", kCourse + Vec3{0, 0, 70}, {8, 3, 2});
+    zone(roots[10].goals, "FinishLine", "finishLine", kCourse + Vec3{0, 0, 105}, {8, 3, 2});
     SceneObject& cones = node(roots[10].root, "Obstacles");
     for (int i = 0; i < 6; ++i) {
-        float x = (i % 2 ? 2.2f : -2.2f), z = 15.0f + 13 * i;
+        float x = (i % 2 ? 2.2f : -2.2f), z = 20.0f + 13 * i;
         SceneObject& cone = shape(cones, "Cone" + std::to_string(i + 1), Kind::Cylinder, kCourse + Vec3{x, 0.4f, z},
                                   {0.6f, 0.8f, 0.6f}, kCone);
         cone.setTag("Hit");
@@ -247,7 +249,7 @@ void buildLevels(zb::World& world, GameManager& gm) {
     }
     SceneObject& verges = node(roots[10].root, "Verges");
     for (float side : {-1.0f, 1.0f})
-        zone(verges, side < 0 ? "LeftVerge" : "RightVerge", "DestroyBus", kCourse + Vec3{side * 6, 0, 50},
+        zone(verges, side < 0 ? "LeftVerge" : "RightVerge", "DestroyBus", kCourse + Vec3{side * 6, 0, 55},
              {3, 3, 120});
 
     // 12: board, collect the kids, ride out on the tour.
@@ -271,7 +273,7 @@ void buildWorld(zb::World& world, GameManager& gm) {
     world.find("LevelPositions")->add<RefreshPosition>().GM = gm;
     gm.busPos = markers(world, "busPos", "busPos", kBusStarts);
     constexpr std::array<Pose, 3> kSpare{
-        {{{16, kBusRestHeight, 126}, 0}, {{10, kBusRestHeight, -4}, 0}, {{kCourse.x, kBusRestHeight, -5}, 0}}};
+        {{{16, kBusRestHeight, 126}, 0}, {{10, kBusRestHeight, -4}, 0}, {kCourse + Vec3{0, kBusRestHeight, 0}, 0}}};
     gm.CarPositions = markers(world, "CarPositions", "CarPosition", kSpare);
 }
 

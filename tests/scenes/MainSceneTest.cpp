@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "ads/Allads.hpp"
 #include "cameras/AllCutScens.hpp"
+#include "cameras/LooseCam.hpp"
 #include "cameras/SuccessCamera.hpp"
 #include "cameras/VehicleCamera.hpp"
 #include "levels/GameManager.hpp"
@@ -17,6 +19,7 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/core/Camera.hpp"
 #include "platform/core/World.hpp"
+#include "platform/math/Quat.hpp"
 #include "platform/packages/Joystick.hpp"
 #include "platform/packages/Minimap.hpp"
 #include "platform/physics/Collider.hpp"
@@ -335,6 +338,82 @@ TEST(MainScene, WalkingStraightFromTheStartEntersTheFirstZone) {
         s.run(4);
         EXPECT_NE(std::find(log.tags.begin(), log.tags.end(), tag), log.tags.end());
     }
+}
+
+// The result shot of the levels without a vehicle shot circles camLook: it must be on the
+// figure the player steered at the end, the driver in level 6 and the child in the others,
+// wherever the stick took it.
+TEST(MainScene, ResultShotLooksAtTheSteeredFigureAtTheEnd) {
+    for (int level : {1, 5, 6, 7, 9}) {
+        SCOPED_TRACE("Level " + std::to_string(level));
+        PlayScene s(level - 1);
+        s.run(16);
+        GameManager& gm = s.gm();
+        gm.startOk();
+        s.w->input().setStick(Vec2{0, 1});
+        s.run(1);
+        s.w->input().setStick(std::nullopt);
+        gm.win = true;
+        s.run(1);
+
+        auto* result = gm.MainCamera->get<SuccessCamera>();
+        ASSERT_TRUE(result->enabled());
+        EXPECT_TRUE(result->Player == result->camLook.get());
+        Vec3 figure = gm.Character->transform().position();
+        Vec3 look = result->camLook->transform().position();
+        EXPECT_LT(Vec3::distance(look, figure + Vec3{0, 1, 0}), 0.1f);
+        const Transform& cam = gm.MainCamera->transform();
+        Vec3 forward = cam.rotation() * Vec3::forward();
+        EXPECT_GT(forward.dot((figure - cam.position()).normalized()), 0.95f);
+    }
+}
+
+// Whether a point shows in a camera's picture at 16:9, clear of the cut-scene bars that cover
+// the top and bottom of the screen, and near enough to be more than a speck.
+::testing::AssertionResult framed(const SceneObject& camObj, Vec3 point) {
+    const Transform& t = camObj.transform();
+    Vec3 local = t.rotation().inverse() * (point - t.position());
+    float halfHeight = std::tan(camObj.get<Camera>()->fieldOfView / 2 * 3.14159265f / 180);
+    float across = local.x / local.z, up = local.y / local.z;
+    if (local.z > 0 && std::abs(up) < 0.7f * halfHeight && std::abs(across) < 0.8f * halfHeight * 16 / 9 &&
+        local.length() < 45)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "seen at (" << across << ", " << up << ") in depth " << local.z;
+}
+
+// Cut-scene 4 shows the bus at its start through fixed view 2, on the road and on the course.
+TEST(MainScene, TheDrivingOpeningsShowTheBusInViewTwo) {
+    for (int level : {4, 11}) {
+        SCOPED_TRACE("Level " + std::to_string(level));
+        PlayScene s(level - 1);
+        s.run(5);
+        GameManager& gm = s.gm();
+        EXPECT_EQ(gm.MainCamera->get<VehicleCamera>()->Switch, 2);
+        EXPECT_TRUE(framed(*gm.MainCamera, gm.playerCar[0]->transform().position()));
+    }
+}
+
+// The losing camera rides along with the bus wherever it is driven, keeps looking at it, and
+// never takes the picture from the main camera.
+TEST(MainScene, TheLosingCameraStaysByTheDrivenBus) {
+    PlayScene s(3);
+    s.run(16);
+    GameManager& gm = s.gm();
+    gm.startOk();
+    s.run(1);
+    SceneObject& bus = *gm.playerCar[0];
+    Vec3 start = bus.transform().position();
+    s.w->input().setDrive(1, 0);
+    s.run(3);
+    s.w->input().setDrive(0, 0);
+    s.run(0.5f);
+    ASSERT_GT(Vec3::distance(bus.transform().position(), start), 15.0f) << "the bus was not driven off";
+
+    SceneObject& loose = s.w->findComponent<LooseCam>(true)->object();
+    Vec3 toBus = bus.transform().position() - loose.transform().position();
+    EXPECT_LT(toBus.length(), 6.0f);
+    EXPECT_GT((loose.transform().rotation() * Vec3::forward()).dot(toBus.normalized()), 0.99f);
+    EXPECT_FALSE(loose.get<Camera>()->enabled());
 }
 
 }  // namespace
