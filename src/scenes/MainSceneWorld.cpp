@@ -59,6 +59,11 @@ void buildGround(zb::World& world) {
     shape(ground, "CourseRoad", Kind::Box, kCourse + Vec3{0, 0.01f, 55}, {8, 0.02f, 120}, kAsphalt);
     shape(ground, "HouseWalk", Kind::Box, {1, 0.01f, 0}, {10, 0.02f, 2}, kAsphalt);
     shape(ground, "SchoolWalk", Kind::Box, {3, 0.01f, 130}, {6, 0.02f, 2}, kAsphalt);
+    // A fence round the edge, so that nothing driven or walked falls off the world.
+    for (float side : {-1.0f, 1.0f}) {
+        shape(ground, "Fence", Kind::Box, {side * 200, 0.75f, 0}, {1, 1.5f, 400}, kWood, true);
+        shape(ground, "Fence", Kind::Box, {0, 0.75f, side * 200}, {400, 1.5f, 1}, kWood, true);
+    }
     // Homes of the kids along the road.
     for (int i = 0; i < 4; ++i) {
         float z = 30.0f + 25 * i;

@@ -262,4 +262,21 @@ TEST(VehicleDrivingScene, TheBusDrivesFromTheDrivingControlsOnLevelFour) {
     EXPECT_GT(bus->transform().up().y, 0.99f);
 }
 
+// Driven flat out to the edge of the town, the bus meets the fence instead of falling off.
+TEST(VehicleDrivingScene, TheFenceKeepsTheBusOnTheGround) {
+    zb::World world;
+    world.prefs().setInt("Quest", 3);
+    ASSERT_TRUE(world.scenes().loadNow("MainScene"));
+    zb::SceneObject* card = world.find("instructionOne");
+    zb::SceneObject* bus = world.find("Bus");
+    ASSERT_TRUE(card && bus);
+    for (int i = 0; i < 60 * 20 && !card->shownInHierarchy(); ++i) world.frame(kStep);
+    world.findComponent<GameManager>()->startOk();
+    world.input().setDrive(1, 0);
+    runFrames(world, 60 * 40);
+    EXPECT_GT(bus->transform().position().z, 150) << "it got to the edge";
+    EXPECT_LT(bus->transform().position().z, 200);
+    EXPECT_GT(bus->transform().position().y, 0.5f);
+}
+
 }  // namespace
