@@ -31,10 +31,12 @@ zb::SceneObject& zone(zb::SceneObject& parent, const std::string& name, const st
 // Ground, lights, the house, its interior, the school, roads and the twelve level roots with
 // their start markers.
 void buildWorld(zb::World& world, GameManager& gm);
-// The walker, the driver, the bus, the main camera with its fixed views, the cut-scene groups.
+// The walker, the driver, the bus, the main camera with its fixed views, the losing camera riding
+// with the bus, the cut-scene groups.
 void buildActors(zb::World& world, GameManager& gm);
 // The play canvas (HUD, cards, panels), the driving controls and the ad objects.
 void buildUi(zb::World& world, GameManager& gm);
+// The driving package on the bus, with the driving controls' pedals and steering bound to it.
 void buildDriving(zb::World& world, GameManager& gm);
 
 }  // namespace mainscene
