@@ -225,14 +225,22 @@ TEST_F(VehicleDrivingTest, ReportsTheLivePlayerVehicle) {
     EXPECT_EQ(zb::VehicleDriving::active(), nullptr);
 }
 
+struct LevelFour {
+    zb::SceneObject* card;
+    zb::SceneObject* bus;
+};
+// The play scene on level 4: its instruction card and its bus.
+LevelFour openLevelFour(zb::World& world) {
+    world.prefs().setInt("Quest", 3);
+    if (!world.scenes().loadNow("MainScene")) return {nullptr, nullptr};
+    return {world.find("instructionOne"), world.find("Bus")};
+}
+
 // The play scene's bus on level 4: held still through the cut-scene, driven by the script's
 // throttle and by a finger on the "Go" pedal once the card is confirmed.
 TEST(VehicleDrivingScene, TheBusDrivesFromTheDrivingControlsOnLevelFour) {
     zb::World world;
-    world.prefs().setInt("Quest", 3);
-    ASSERT_TRUE(world.scenes().loadNow("MainScene"));
-    zb::SceneObject* card = world.find("instructionOne");
-    zb::SceneObject* bus = world.find("Bus");
+    auto [card, bus] = openLevelFour(world);
     ASSERT_TRUE(card && bus);
     world.input().setDrive(1, 0);
     runFrames(world, 60);
@@ -265,10 +273,7 @@ TEST(VehicleDrivingScene, TheBusDrivesFromTheDrivingControlsOnLevelFour) {
 // Driven flat out to the edge of the town, the bus meets the fence instead of falling off.
 TEST(VehicleDrivingScene, TheFenceKeepsTheBusOnTheGround) {
     zb::World world;
-    world.prefs().setInt("Quest", 3);
-    ASSERT_TRUE(world.scenes().loadNow("MainScene"));
-    zb::SceneObject* card = world.find("instructionOne");
-    zb::SceneObject* bus = world.find("Bus");
+    auto [card, bus] = openLevelFour(world);
     ASSERT_TRUE(card && bus);
     for (int i = 0; i < 60 * 20 && !card->shownInHierarchy(); ++i) world.frame(kStep);
     world.findComponent<GameManager>()->startOk();
