@@ -7,6 +7,7 @@
 #include "platform/core/World.hpp"
 #include "platform/packages/Joystick.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/UiRect.hpp"
 
 using namespace zb;
 
@@ -72,6 +73,28 @@ TEST_F(JoystickFixture, EventsFollowTheStickAndTheEnableFlag) {
     w.input().setStick(std::nullopt);
     run(2);
     EXPECT_EQ(events.back(), "Move_Turn_Joystick released");
+    EXPECT_EQ(stick.axes().y, 0);
+}
+
+// A finger pressed on the stick drags it: half the zone radius up is half forward, beyond the
+// rim is full deflection; a press that began elsewhere does not grab it; lifting lets go.
+TEST_F(JoystickFixture, AFingerOnTheStickDragsIt) {
+    stickObject.add<UiRect>(50, 450, 220, 220);  // centre (160, 560)
+    w.input().queuePointer({160, 560 - stick.zoneRadius / 2}, true);
+    run(1);
+    EXPECT_NEAR(stick.axes().y, 0.5f, 1e-4f);
+    EXPECT_NEAR(stick.axes().x, 0, 1e-4f);
+    w.input().queuePointer({160 + 3 * stick.zoneRadius, 560}, true);
+    run(1);
+    EXPECT_NEAR(stick.axes().x, 1, 1e-4f);
+    w.input().queuePointer({160, 560}, false);
+    run(1);
+    EXPECT_EQ(events.back(), "Move_Turn_Joystick released");
+
+    w.input().queuePointer({900, 300}, true);  // pressed elsewhere, then slid over the stick
+    run(1);
+    w.input().queuePointer({160, 500}, true);
+    run(1);
     EXPECT_EQ(stick.axes().y, 0);
 }
 

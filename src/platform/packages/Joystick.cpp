@@ -1,16 +1,32 @@
 #include "platform/packages/Joystick.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/World.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/UiRect.hpp"
 
 namespace zb {
+
+// The finger's offset from the stick's centre while a press that began on the stick is held.
+std::optional<Vec2> Joystick::fingerAxes() {
+    const Input& input = world().input();
+    const UiRect* zone = object().get<UiRect>();
+    if (zone && input.pointerPressed() && zone->contains(input.pointerPressPosition())) dragging_ = true;
+    if (!input.pointerHeld() || !zone) dragging_ = false;
+    if (!dragging_) return std::nullopt;
+    Vec2 offset = (input.pointer() - zone->centre()) * (1 / zoneRadius);
+    Vec2 axes{offset.x, -offset.y};  // the canvas grows downwards, the stick's up is forward
+    float length = axes.length();
+    return length > 1 ? axes * (1 / length) : axes;
+}
 
 void Joystick::onFrame() {
     // The stick is drawn only while it is on.
     if (Image* picture = object().get<Image>()) picture->setEnabled(activated);
-    std::optional<Vec2> stick = activated ? world().input().stick() : std::nullopt;
+    std::optional<Vec2> finger = fingerAxes();
+    std::optional<Vec2> stick = !activated ? std::nullopt : finger ? finger : world().input().stick();
     if (!stick) {
         axes_ = {};
         if (held_) {

@@ -12,7 +12,9 @@ namespace zb {
 // The on-screen touch joystick ("Move_Turn_Joystick"): while activated, the stick's axes move
 // the figure bound to them (vertical: forward along its facing; horizontal: turn), and stick
 // moved / released events go to listeners with the stick's name and axes. A picture on its
-// object is drawn only while it is activated.
+// object is drawn only while it is activated. A finger pressed on its rectangle drags the stick
+// (zoneRadius canvas units from the centre is full deflection); otherwise the axes come from the
+// input's stick (keys, gamepad, scripts).
 class Joystick : public Behaviour {
 public:
     std::string stickName = "Move_Turn_Joystick";
@@ -36,8 +38,10 @@ public:
     void onFrame() override;
 
 private:
+    std::optional<Vec2> fingerAxes();
     Vec2 axes_{};
     bool held_ = false;
+    bool dragging_ = false;
     std::vector<MoveListener> moveListeners_;
     std::vector<ReleaseListener> releaseListeners_;
 };
