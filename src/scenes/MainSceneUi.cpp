@@ -101,6 +101,7 @@ void buildHud(SceneObject& canvas, GameManager& gm) {
     joystick.bind(*gm.Character);
     joystick.activated = false;
     joystick.moveSpeed = 3;
+    picture(stick, "knob", {125, 525, 70, 70}, {1, 1, 1, 0.8f}, "joystick_knob");
     gm.JoyStick = stick;
 
     // The on-foot action buttons; their actions belong to the walker's button functions.

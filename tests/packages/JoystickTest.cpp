@@ -80,16 +80,19 @@ TEST_F(JoystickFixture, EventsFollowTheStickAndTheEnableFlag) {
 // rim is full deflection; a press that began elsewhere does not grab it; lifting lets go.
 TEST_F(JoystickFixture, AFingerOnTheStickDragsIt) {
     stickObject.add<UiRect>(50, 450, 220, 220);  // centre (160, 560)
+    UiRect& knob = w.create("knob", &stickObject).add<UiRect>(0, 0, 70, 70);
     w.input().queuePointer({160, 560 - stick.zoneRadius / 2}, true);
     run(1);
     EXPECT_NEAR(stick.axes().y, 0.5f, 1e-4f);
     EXPECT_NEAR(stick.axes().x, 0, 1e-4f);
+    EXPECT_NEAR(knob.centre().y, 560 - stick.zoneRadius / 2, 1e-3f) << "the knob is under the finger";
     w.input().queuePointer({160 + 3 * stick.zoneRadius, 560}, true);
     run(1);
     EXPECT_NEAR(stick.axes().x, 1, 1e-4f);
     w.input().queuePointer({160, 560}, false);
     run(1);
     EXPECT_EQ(events.back(), "Move_Turn_Joystick released");
+    EXPECT_EQ(knob.centre(), (Vec2{160, 560})) << "back in the middle";
 
     w.input().queuePointer({900, 300}, true);  // pressed elsewhere, then slid over the stick
     run(1);

@@ -22,6 +22,15 @@ std::optional<Vec2> Joystick::fingerAxes() {
     return length > 1 ? axes * (1 / length) : axes;
 }
 
+void Joystick::placeKnob() {
+    const UiRect* zone = object().get<UiRect>();
+    SceneObject* knob = object().findChild("knob");
+    UiRect* rect = knob ? knob->get<UiRect>() : nullptr;
+    if (!zone || !rect) return;
+    Vec2 centre = zone->centre() + Vec2{axes_.x, -axes_.y} * zoneRadius;
+    rect->position = centre - rect->size * 0.5f;
+}
+
 void Joystick::onFrame() {
     // The stick is drawn only while it is on.
     if (Image* picture = object().get<Image>()) picture->setEnabled(activated);
@@ -29,6 +38,7 @@ void Joystick::onFrame() {
     std::optional<Vec2> stick = !activated ? std::nullopt : finger ? finger : world().input().stick();
     if (!stick) {
         axes_ = {};
+        placeKnob();
         if (held_) {
             held_ = false;
             for (auto& l : std::vector(releaseListeners_)) l(stickName);
@@ -37,6 +47,7 @@ void Joystick::onFrame() {
     }
     held_ = true;
     axes_ = {std::clamp(stick->x, -1.0f, 1.0f), std::clamp(stick->y, -1.0f, 1.0f)};
+    placeKnob();
     float dt = world().time().deltaTime;
     if (SceneObject* turned = horizontalTarget.get())
         turned->transform().rotate({0, axes_.x * turnSpeed * dt, 0});

@@ -14,7 +14,7 @@ namespace zb {
 // moved / released events go to listeners with the stick's name and axes. A picture on its
 // object is drawn only while it is activated. A finger pressed on its rectangle drags the stick
 // (zoneRadius canvas units from the centre is full deflection); otherwise the axes come from the
-// input's stick (keys, gamepad, scripts).
+// input's stick (keys, gamepad, scripts). A child "knob" with a rectangle follows the axes.
 class Joystick : public Behaviour {
 public:
     std::string stickName = "Move_Turn_Joystick";
@@ -39,6 +39,7 @@ public:
 
 private:
     std::optional<Vec2> fingerAxes();
+    void placeKnob();
     Vec2 axes_{};
     bool held_ = false;
     bool dragging_ = false;
