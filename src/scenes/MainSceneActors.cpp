@@ -88,10 +88,19 @@ void buildBus(zb::World& world, GameManager& gm) {
     bus.add<Person>().GM = gm;
     bus.add<zb::MinimapMarker>();
 
-    const Colour yellow{1, 0.8f, 0.1f, 1}, dark{0.1f, 0.1f, 0.12f, 1};
+    const Colour yellow{1, 0.8f, 0.1f, 1}, dark{0.1f, 0.1f, 0.12f, 1}, glass{0.3f, 0.45f, 0.6f, 1};
     shape(bus, "body", Kind::Box, {0, 0.2f, 0}, {2.5f, 2.2f, 8}, yellow);
-    shape(bus, "windows", Kind::Box, {0, 0.7f, 0.3f}, {2.55f, 0.7f, 6.6f}, {0.3f, 0.45f, 0.6f, 1});
+    shape(bus, "windows", Kind::Box, {0, 0.7f, 0.3f}, {2.55f, 0.7f, 6.6f}, glass);
     shape(bus, "bumper", Kind::Box, {0, -0.6f, 4.05f}, {2.4f, 0.3f, 0.1f}, dark);
+    // The follow camera sees the bus from behind: a back window and tail lights tell its back
+    // from a plain block, a windscreen its front.
+    const Colour red{0.85f, 0.1f, 0.1f, 1};
+    shape(bus, "windscreen", Kind::Box, {0, 0.65f, 4.02f}, {2.2f, 0.8f, 0.05f}, glass);
+    shape(bus, "backWindow", Kind::Box, {0, 0.7f, -4.02f}, {2.1f, 0.65f, 0.05f}, glass);
+    shape(bus, "backBumper", Kind::Box, {0, -0.6f, -4.05f}, {2.4f, 0.3f, 0.1f}, dark);
+    for (float side : {-1.0f, 1.0f})
+        shape(bus, side < 0 ? "tailLightL" : "tailLightR", Kind::Box, {side * 0.95f, -0.2f, -4.03f},
+              {0.3f, 0.25f, 0.05f}, red);
     const Vec3 wheels[] = {{-1.15f, -0.85f, 2.6f}, {1.15f, -0.85f, 2.6f}, {-1.15f, -0.85f, -2.6f}, {1.15f, -0.85f, -2.6f}};
     const char* wheelNames[] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
     for (int i = 0; i < 4; ++i) {
@@ -200,19 +209,26 @@ void buildCutScenes(zb::World& world, GameManager& gm) {
     SceneObject& three = node(director, "Cutscene3objs");
     actor(three, "Mom", bedroom + Vec3{1.5f, 0, 1}, -120, 1.65f, {0.8f, 0.3f, 0.5f, 1})
         .get<zb::Animator>()->setBool("talk", true);
-    // It drifts down, left and forward through the 13 s, so it starts high.
-    groupCamera(three, "Cutscene3Cam", {-10.5f, 4.2f, 0.5f}, bedroom + Vec3{0.5f, 0.6f, 0})
+    // It drifts down, left and forward about 3 m each through the 13 s, so it starts high under
+    // the roof across the room, looks slightly down past the bathroom wall, and ends at a
+    // child's eye height with both in frame, the table to its left.
+    groupCamera(three, "Cutscene3Cam", {-4.6f, 4.6f, 2.75f}, {-13.2f, 3.32f, -0.2f})
         .add<cutCam3>();
     actor(three, "SleepyKid", bedroom + Vec3{0, 0.6f, 0}, 90, 1.2f, {0.2f, 0.45f, 0.85f, 1})
         .get<zb::Animator>()->setBool("up", false);
 
     // 5: school is out; three kids leave one after another (children 1 to 3), the gate stays.
     SceneObject& five = node(director, "Cutscnen4objs");
-    groupCamera(five, "Cutscene5Cam", {8, 3, 120}, {0, 1, 130}).add<CameraAction>().GM = gm;
+    // Its camera faces the school's front from the lot: the door, the gate and the kids coming out.
+    groupCamera(five, "Cutscene5Cam", {8, 1.9f, 126}, {1.5f, 1.1f, 129.5f}).add<CameraAction>().GM = gm;
     for (int i = 0; i < 3; ++i)
         actor(five, "LeavingKid" + std::to_string(i + 1), {1.5f + i, 0, 128.0f + i}, 90, 1.1f,
               {0.9f - 0.25f * i, 0.3f, 0.3f + 0.25f * i, 1});
-    shape(five, "SchoolGate", Kind::Box, {1, 1, 130}, {0.3f, 2, 3}, {0.4f, 0.4f, 0.45f, 1});
+    // The gate frames the door (two posts and a lintel), so the kids are seen coming through it.
+    SceneObject& gate = node(five, "SchoolGate", {1, 0, 130});
+    const Colour iron{0.4f, 0.4f, 0.45f, 1};
+    for (float side : {-1.0f, 1.0f}) shape(gate, "post", Kind::Box, {0, 1.2f, side * 1.6f}, {0.2f, 2.4f, 0.2f}, iron);
+    shape(gate, "lintel", Kind::Box, {0, 2.4f, 0}, {0.2f, 0.25f, 3.4f}, iron);
 
     // The first-play tutorial looks at the child standing in the bedroom.
     SceneObject& tutorial = node(director, "tutorialObjects");

@@ -128,8 +128,9 @@ void buildCutSceneOverlays(SceneObject& canvas, GameManager& gm) {
     bars.setShown(false);
     gm.CutScenePannel = bars;
 
-    SceneObject& dialogue = picture(canvas, "DialogueBox", {190, 470, 900, 140}, {1, 1, 1, 0.9f}, "dialogue");
-    gm.DialogueText = text(dialogue, "DialogueText", {220, 490, 840, 100}, "", 32);
+    // The lines read as subtitles over the bottom bar, leaving the picture to the speakers.
+    SceneObject& dialogue = picture(canvas, "DialogueBox", {190, 612, 900, 96}, {1, 1, 1, 0.9f}, "dialogue");
+    gm.DialogueText = text(dialogue, "DialogueText", {220, 622, 840, 76}, "", 32);
     dialogue.setShown(false);
     gm.DialogueBox = dialogue;
 
@@ -137,8 +138,11 @@ void buildCutSceneOverlays(SceneObject& canvas, GameManager& gm) {
     text(later, "line", {360, 300, 560, 100}, "To be continued...", 48, kWhite);
     later.setShown(false);
     gm.tobecontinue = later;
+}
 
-    // The moment pictures of a time-over and a crash sit above the cards, clear of their buttons.
+// The moment pictures of a time-over and a crash sit above the cards, clear of their buttons,
+// and after them, so that a panel's dimmed backdrop does not dull them.
+void buildMomentPictures(SceneObject& canvas, GameManager& gm) {
     SceneObject& timeUp = picture(canvas, "timeUpImage", {390, 20, 500, 100}, {0.9f, 0.4f, 0.1f, 1}, "timeup");
     text(timeUp, "line", {390, 20, 500, 100}, "Time's Up!", 48, kWhite);
     gm.timeUpImage = timeUp;
@@ -266,6 +270,7 @@ void buildUi(zb::World& world, GameManager& gm) {
     buildCutSceneOverlays(canvas, gm);
     buildCards(canvas, gm);
     buildPanels(canvas, gm);
+    buildMomentPictures(canvas, gm);
     buildTutorial(canvas, gm);
     buildFade(canvas, gm);
     buildDrivingControls(world, gm);

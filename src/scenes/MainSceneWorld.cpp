@@ -123,13 +123,13 @@ constexpr std::array<Pose, 12> kLevelStarts{{
     {{-12, 0, 0}, 90},      // 9 facing the front door
     {{0, 0, -4}, 90},       // 10 driver facing the bus door
     {kCourse, 0},           // 11 (the bus uses busPos[2])
-    {{4, 0, -20}, 90},      // 12 driver facing the bus door
+    {{4, 0, -4}, 90},       // 12 driver facing the bus door
 }};
 constexpr std::array<Pose, 4> kBusStarts{{
     {{10, kBusRestHeight, -4}, 0},         // levels 2, 8, 10
     {{10, kBusRestHeight, 2}, 0},          // level 3
     {kCourse + Vec3{0, kBusRestHeight, 0}, 0},  // level 11
-    {{10, kBusRestHeight, -20}, 0},        // level 12
+    {{10, kBusRestHeight, -4}, 0},         // level 12 (where cut-scene 2 shows it)
 }};
 
 std::vector<GameManager::ObjectRef> markers(zb::World& world, const std::string& group,
@@ -258,7 +258,7 @@ void buildLevels(zb::World& world, GameManager& gm) {
              {3, 3, 120});
 
     // 12: board, collect the kids, ride out on the tour.
-    zone(roots[11].goals, "BusDoor", "sit", {7.6f, 0, -20}, {1.4f, 2, 2});
+    zone(roots[11].goals, "BusDoor", "sit", {7.6f, 0, -4}, {1.4f, 2, 2});
     busStops(roots[11], {20, 70});
     zone(roots[11].goals, "TourEnd", "finishLine", {10, 0, 150}, {8, 3, 3});
 

@@ -27,6 +27,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PanelOpacity.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "player/JoystickEvent.hpp"
 #include "player/Person.hpp"
 
@@ -390,6 +391,110 @@ TEST(MainScene, TheDrivingOpeningsShowTheBusInViewTwo) {
         GameManager& gm = s.gm();
         EXPECT_EQ(gm.MainCamera->get<VehicleCamera>()->Switch, 2);
         EXPECT_TRUE(framed(*gm.MainCamera, gm.playerCar[0]->transform().position()));
+    }
+}
+
+// Where a point shows on the 1280 × 720 screen, from the top, through a camera.
+float screenY(const SceneObject& camObj, Vec3 point) {
+    const Transform& t = camObj.transform();
+    Vec3 local = t.rotation().inverse() * (point - t.position());
+    float halfHeight = std::tan(camObj.get<Camera>()->fieldOfView / 2 * 3.14159265f / 180);
+    return 360 - local.y / local.z / halfHeight * 360;
+}
+
+// The time-over and crash pictures stay bright over the fail and skip panels that follow them:
+// they are drawn after those panels' dimmed backdrops, above their cards.
+TEST(MainScene, MomentPicturesShowOverTheFailPanels) {
+    PlayScene s;
+    GameManager& gm = s.gm();
+    SceneObject& canvas = *gm.timeUpImage->transform().parent();
+    auto order = [&](const SceneObject& o) {
+        for (int i = 0; i < canvas.transform().childCount(); ++i)
+            if (canvas.child(i) == &o) return i;
+        return -1;
+    };
+    for (const SceneObject* picture : {gm.timeUpImage.get(), gm.youLoose.get()})
+        for (const SceneObject* panel :
+             {gm.timesupBackground.get(), gm.carDamageBackground.get(), gm.SkipLevel.get(), gm.skipLevel2.get()}) {
+            EXPECT_GT(order(*picture), order(*panel)) << picture->name() << " under " << panel->name();
+            const UiRect& card = *panel->findChild("card")->get<UiRect>();
+            const UiRect& r = *picture->get<UiRect>();
+            EXPECT_LE(r.position.y + r.size.y, card.position.y) << picture->name() << " on " << panel->name();
+        }
+}
+
+// Cut-scene 2 looks from one fixed spot at the bus the driver walks to, in every level it opens
+// (level 8 reaches it after cut-scene 5).
+TEST(MainScene, CutSceneTwoShowsTheBusOfEveryLevelItOpens) {
+    for (int level : {2, 8, 10, 12}) {
+        SCOPED_TRACE("Level " + std::to_string(level));
+        PlayScene s(level - 1);
+        GameManager& gm = s.gm();
+        SceneObject& group = *gm.cutscneObject->Cutscene2objs;
+        for (float t = 0; t < 12 && !group.shownInHierarchy(); t += kStep) s.w->frame(kStep);
+        ASSERT_TRUE(group.shownInHierarchy());
+        const SceneObject& cam = s.at("Cutscene2Cam");
+        Vec3 bus = gm.playerCar[0]->transform().position();
+        EXPECT_TRUE(framed(cam, bus));
+        EXPECT_TRUE(framed(cam, bus + Vec3{0, 0, 3}));
+        EXPECT_TRUE(framed(cam, bus - Vec3{0, 0, 3}));
+    }
+}
+
+// Cut-scene 3's camera drifts down, left and forward through its 13 s: the mother and the child
+// stay in the picture between the bars and above the subtitles, and it never reaches the floor.
+TEST(MainScene, CutSceneThreeKeepsMotherAndChildInThePicture) {
+    PlayScene s(2);
+    GameManager& gm = s.gm();
+    SceneObject& group = *gm.cutscneObject->Cutscene3objs;
+    const SceneObject& cam = s.at("Cutscene3Cam");
+    const float subtitlesTop = gm.DialogueBox->get<UiRect>()->position.y;
+    s.run(0.1f);
+    for (int second = 0; second < 13; ++second) {
+        SCOPED_TRACE("at " + std::to_string(second) + " s");
+        ASSERT_TRUE(group.shownInHierarchy());
+        EXPECT_GT(cam.transform().position().y, 0.7f);
+        for (const SceneObject* figure : {group.child(0), group.child(2)}) {
+            Vec3 feet = figure->transform().position();
+            for (Vec3 p : {feet + Vec3{0, 0.3f, 0}, feet + Vec3{0, 1.1f, 0}}) {
+                EXPECT_TRUE(framed(cam, p)) << figure->name();
+                EXPECT_LT(screenY(cam, p), subtitlesTop) << figure->name();
+            }
+        }
+        s.run(1);
+    }
+}
+
+// Cut-scene 5 faces the school's door from the lot: the kids coming out and the gate they pass
+// are all in the picture, large enough to read.
+TEST(MainScene, CutSceneFiveShowsTheKidsAtTheSchoolGate) {
+    PlayScene s(7);
+    s.run(0.1f);
+    SceneObject& group = *s.gm().cutscneObject->Cutscnen4objs;
+    ASSERT_TRUE(group.shownInHierarchy());
+    const SceneObject& cam = s.at("Cutscene5Cam");
+    for (const char* name : {"LeavingKid1", "LeavingKid2", "LeavingKid3", "SchoolGate"}) {
+        Vec3 at = group.findChild(name)->transform().position() + Vec3{0, 1, 0};
+        EXPECT_TRUE(framed(cam, at)) << name;
+        EXPECT_LT(Vec3::distance(at, cam.transform().position()), 10.0f) << name;
+    }
+}
+
+// The stick and its knob show only while the joystick is on: not through the openings, nor in
+// the levels at the wheel, where the knob would sit on the steering pads.
+TEST(MainScene, TheStickKnobShowsOnlyWhileTheStickIsOn) {
+    for (int level : {1, 4}) {
+        SCOPED_TRACE("Level " + std::to_string(level));
+        PlayScene s(level - 1);
+        GameManager& gm = s.gm();
+        const Image& knob = *s.at("JoyStick/knob").get<Image>();
+        s.run(2);
+        EXPECT_FALSE(knob.enabled());
+        s.run(14);
+        gm.startOk();
+        s.run(3);
+        EXPECT_EQ(knob.enabled(), gm.JoyStick->get<Joystick>()->activated);
+        EXPECT_EQ(knob.enabled(), level == 1);
     }
 }
 

@@ -34,6 +34,8 @@ void Joystick::placeKnob() {
 void Joystick::onFrame() {
     // The stick is drawn only while it is on.
     if (Image* picture = object().get<Image>()) picture->setEnabled(activated);
+    if (SceneObject* knob = object().findChild("knob"))
+        if (Image* picture = knob->get<Image>()) picture->setEnabled(activated);
     std::optional<Vec2> finger = fingerAxes();
     std::optional<Vec2> stick = !activated ? std::nullopt : finger ? finger : world().input().stick();
     if (!stick) {
