@@ -6,6 +6,7 @@
 
 #include "platform/core/World.hpp"
 #include "platform/packages/Joystick.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/UiRect.hpp"
 
@@ -99,6 +100,21 @@ TEST_F(JoystickFixture, AFingerOnTheStickDragsIt) {
     w.input().queuePointer({160, 500}, true);
     run(1);
     EXPECT_EQ(stick.axes().y, 0);
+}
+
+// The stick walks the figure up to a wall and no further; it can still turn and walk away.
+TEST_F(JoystickFixture, TheFigureStopsAtAWall) {
+    SceneObject& wall = w.create("wall");
+    wall.transform().setPosition({0, 1, 3});
+    wall.add<BoxCollider>(Vec3{4, 2, 0.2f});
+    w.input().setStick(Vec2{0, 1});
+    run(120);
+    float z = figure.transform().position().z;
+    EXPECT_GT(z, 2.3f) << "it walked up to the wall";
+    EXPECT_LT(z, 2.9f) << "and not into it";
+    w.input().setStick(Vec2{0, -1});
+    run(30);
+    EXPECT_LT(figure.transform().position().z, z - 1);
 }
 
 }  // namespace

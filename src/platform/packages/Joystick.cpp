@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/World.hpp"
+#include "platform/physics/RigidBody.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/UiRect.hpp"
 
@@ -31,6 +32,18 @@ void Joystick::placeKnob() {
     rect->position = centre - rect->size * 0.5f;
 }
 
+// Moves the figure along its facing unless something solid stands in the way: the figure is
+// moved, not pushed by physics, so it would otherwise walk through walls.
+void Joystick::walk(SceneObject& figure, float distance) {
+    if (distance == 0) return;
+    Transform& t = figure.transform();
+    Vec3 direction = t.forward() * (distance > 0 ? 1.0f : -1.0f);
+    Vec3 chest = t.position() + Vec3::up() * kChestHeight;
+    const RigidBody* own = figure.get<RigidBody>();
+    if (world().physics().raycast(chest, direction, std::abs(distance) + kBodyRadius, ~0u, own)) return;
+    t.translate({0, 0, distance});
+}
+
 void Joystick::onFrame() {
     // The stick is drawn only while it is on.
     if (Image* picture = object().get<Image>()) picture->setEnabled(activated);
@@ -53,8 +66,7 @@ void Joystick::onFrame() {
     float dt = world().time().deltaTime;
     if (SceneObject* turned = horizontalTarget.get())
         turned->transform().rotate({0, axes_.x * turnSpeed * dt, 0});
-    if (SceneObject* moved = verticalTarget.get())
-        moved->transform().translate({0, 0, axes_.y * moveSpeed * dt});
+    if (SceneObject* moved = verticalTarget.get()) walk(*moved, axes_.y * moveSpeed * dt);
     for (auto& l : std::vector(moveListeners_)) l(stickName, axes_);
 }
 
