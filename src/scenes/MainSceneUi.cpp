@@ -16,7 +16,7 @@
 #include "platform/ui/PanelOpacity.hpp"
 #include "platform/ui/Text.hpp"
 #include "scenes/MainScene.hpp"
-#include "scenes/UiKit.hpp"
+#include "platform/ui/UiKit.hpp"
 
 namespace mainscene {
 namespace {
@@ -24,18 +24,18 @@ namespace {
 using zb::Colour;
 using zb::SceneObject;
 
-using uikit::Rect;
-using uikit::text;
+using zb::uikit::Rect;
+using zb::uikit::text;
 
 constexpr Colour kDim{0, 0, 0, 0.6f};
 constexpr Colour kCard{0.98f, 0.95f, 0.85f, 1};
 constexpr Colour kButton{0.2f, 0.6f, 0.25f, 1};
-constexpr Colour kWhite = uikit::kWhite;
-constexpr Rect kFull = uikit::kFullScreen;
+constexpr Colour kWhite = zb::uikit::kWhite;
+constexpr Rect kFull = zb::uikit::kFullScreen;
 
 // An image element, by its object.
 SceneObject& picture(SceneObject& parent, const std::string& name, Rect r, Colour colour, const std::string& sprite = "") {
-    return uikit::image(parent, name, r, colour, sprite).object();
+    return zb::uikit::image(parent, name, r, colour, sprite).object();
 }
 
 // A picture that takes taps, with its label on top (a label is not a tap target).
@@ -248,7 +248,7 @@ void buildFade(SceneObject& canvas, GameManager& gm) {
 
 // Pedals and steering of the driving controls; the driving package reads their presses.
 void buildDrivingControls(zb::World& world, GameManager& gm) {
-    SceneObject& controls = uikit::canvas(world, "vehicleControlsCanvas", 1);
+    SceneObject& controls = zb::uikit::canvas(world, "vehicleControlsCanvas", 1);
     auto& canvas = *controls.get<zb::Canvas>();
     canvas.setEnabled(false);
     struct Pad {
@@ -265,7 +265,7 @@ void buildDrivingControls(zb::World& world, GameManager& gm) {
 }  // namespace
 
 void buildUi(zb::World& world, GameManager& gm) {
-    SceneObject& canvas = uikit::canvas(world, "Canvas");
+    SceneObject& canvas = zb::uikit::canvas(world, "Canvas");
     buildHud(canvas, gm);
     buildCutSceneOverlays(canvas, gm);
     buildCards(canvas, gm);

@@ -9,7 +9,7 @@
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
-#include "scenes/UiKit.hpp"
+#include "platform/ui/UiKit.hpp"
 
 namespace {
 
@@ -39,18 +39,18 @@ const zb::Operations::Register<MenuStandIn> kOps{
 
 MenuStandIn& screen(zb::World& world, zb::SceneObject*& canvasOut, const std::string& title) {
     world.create("Main Camera").add<zb::Camera>();
-    zb::SceneObject& canvas = uikit::canvas(world, "MenuCanvas");
-    uikit::image(canvas, "background", uikit::kFullScreen, {0.12f, 0.3f, 0.55f, 1});
-    uikit::text(canvas, "title", {240, 60, 800, 90}, title, 64, uikit::kWhite);
+    zb::SceneObject& canvas = zb::uikit::canvas(world, "MenuCanvas");
+    zb::uikit::image(canvas, "background", zb::uikit::kFullScreen, {0.12f, 0.3f, 0.55f, 1});
+    zb::uikit::text(canvas, "title", {240, 60, 800, 90}, title, 64, zb::uikit::kWhite);
     canvasOut = &canvas;
     return world.create("MenuStandIn", &canvas).add<MenuStandIn>();
 }
 
-zb::SceneObject& button(zb::SceneObject& parent, const std::string& name, uikit::Rect r, const std::string& label,
+zb::SceneObject& button(zb::SceneObject& parent, const std::string& name, zb::uikit::Rect r, const std::string& label,
                         zb::Colour colour, std::function<void()> onClick) {
-    zb::Image& img = uikit::image(parent, name, r, colour, "button");
+    zb::Image& img = zb::uikit::image(parent, name, r, colour, "button");
     img.object().add<zb::Button>().addListener(std::move(onClick));
-    uikit::text(img.object(), "label", r, label, 32, uikit::kWhite);
+    zb::uikit::text(img.object(), "label", r, label, 32, zb::uikit::kWhite);
     return img.object();
 }
 
@@ -59,8 +59,8 @@ void buildMainMenu(zb::World& world) {
     MenuStandIn& menu = screen(world, canvas, "Zembrook");
     // The game opens here, so the ad facade starts here; later copies remove themselves.
     world.create("Allads").add<Allads>();
-    uikit::text(*canvas, "coins", {440, 180, 400, 50},
-                "Coins: " + std::to_string(world.prefs().getInt(SavedKeys::TotalScore)), 36, uikit::kWhite);
+    zb::uikit::text(*canvas, "coins", {440, 180, 400, 50},
+                "Coins: " + std::to_string(world.prefs().getInt(SavedKeys::TotalScore)), 36, zb::uikit::kWhite);
     button(*canvas, "play", {490, 400, 300, 100}, "Play", {0.2f, 0.6f, 0.25f, 1}, zb::Operations::bind(menu, "play"));
 }
 
@@ -69,7 +69,7 @@ void buildLevelMap(zb::World& world) {
     MenuStandIn& map = screen(world, canvas, "Choose a level");
     int unlocked = world.prefs().getInt(SavedKeys::SavedQuest);
     for (int i = 0; i < kLevels; ++i) {
-        uikit::Rect r{190.0f + (i % 6) * 160, 220.0f + (i / 6) * 160, 130, 130};
+        zb::uikit::Rect r{190.0f + (i % 6) * 160, 220.0f + (i / 6) * 160, 130, 130};
         zb::Colour c = i <= unlocked ? zb::Colour{0.95f, 0.7f, 0.15f, 1} : zb::Colour{0.45f, 0.45f, 0.5f, 1};
         button(*canvas, "level" + std::to_string(i + 1), r, std::to_string(i + 1), c,
                zb::Operations::bind(map, "setLevel", i));

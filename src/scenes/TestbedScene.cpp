@@ -9,7 +9,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
-#include "platform/ui/UiRect.hpp"
+#include "platform/ui/UiKit.hpp"
 
 namespace {
 
@@ -76,17 +76,12 @@ void buildTestbed(zb::World& world) {
     canvas.add<zb::Canvas>();
     auto& probe = world.create("TestbedProbe", &canvas).add<TestbedProbe>();
 
-    auto& text = world.create("countText", &canvas);
-    text.add<zb::UiRect>(40, 40, 200, 60);
-    probe.countText = &text.add<zb::Text>();
+    probe.countText = &zb::uikit::element(canvas, "countText", {40, 40, 200, 60}).add<zb::Text>();
 
-    auto& button = world.create("countButton", &canvas);
-    button.add<zb::UiRect>(40, 120, 200, 80);
-    button.add<zb::Image>().color = zb::Colour{0.9f, 0.8f, 0.2f, 1};
+    auto& button = zb::uikit::image(canvas, "countButton", {40, 120, 200, 80}, {0.9f, 0.8f, 0.2f, 1}).object();
     button.add<zb::Button>().addListener(zb::Operations::bind(probe, "count"));
 
-    auto& hidden = world.create("hiddenButton", &canvas);
-    hidden.add<zb::UiRect>(40, 220, 200, 80);
+    auto& hidden = zb::uikit::element(canvas, "hiddenButton", {40, 220, 200, 80});
     hidden.add<zb::Button>().addListener(zb::Operations::bind(probe, "count"));
     hidden.setShown(false);
 }

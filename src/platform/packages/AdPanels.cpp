@@ -6,6 +6,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiKit.hpp"
 #include "platform/ui/UiRect.hpp"
 
 namespace zb {
@@ -14,22 +15,14 @@ namespace {
 
 constexpr Colour kBackdrop{0.06f, 0.07f, 0.09f, 0.97f}, kLight{0.92f, 0.92f, 0.94f, 1}, kDark{0.1f, 0.1f, 0.1f, 1},
     kDim{0.7f, 0.72f, 0.76f, 1}, kBannerColour{0.98f, 0.86f, 0.35f, 1};
+constexpr float kBannerLabelSize = 28;
 constexpr const char* kNetworkLine = "Network";
 constexpr const char* kVideoLine = "Countdown";
 
-SceneObject& element(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
-    SceneObject& o = parent.world().create(name, &parent);
-    o.add<UiRect>(x, y, w, h);
-    return o;
-}
-
-Text& text(SceneObject& parent, const std::string& name, float y, float h, const std::string& line, float size,
+// A line across the whole canvas width.
+Text& wideText(SceneObject& parent, const std::string& name, float y, float h, const std::string& words, float size,
            Colour colour) {
-    Text& t = element(parent, name, 0, y, UiSystem::kReferenceWidth, h).add<Text>();
-    t.text = line;
-    t.fontSize = size;
-    t.color = colour;
-    return t;
+    return uikit::text(parent, name, {0, y, UiSystem::kReferenceWidth, h}, words, size, colour);
 }
 
 void setLine(SceneObject& panel, const char* name, const std::string& line) {
@@ -44,20 +37,14 @@ SceneObject& AdPanels::fullScreen(const char* name, int sortOrder, const std::fu
         built->setShown(true);
         return *built;
     }
-    SceneObject& panel = element(holder_, name, 0, 0, UiSystem::kReferenceWidth, UiSystem::kReferenceHeight);
+    SceneObject& panel = uikit::image(holder_, name, uikit::kFullScreen, kBackdrop).object();  // takes every tap that misses Close
     panel.add<Canvas>().sortOrder = sortOrder;
-    panel.add<Image>().color = kBackdrop;  // takes every tap that misses Close
-    text(panel, "Title", 170, 80, "Advertisement", 60, kLight);
-    text(panel, kNetworkLine, 270, 50, "", 32, kDim);
-    SceneObject& close = element(panel, "Close", 530, 470, 220, 80);
-    Image& face = close.add<Image>();
-    face.color = kLight;
-    face.sprite = "button";
+    wideText(panel, "Title", 170, 80, "Advertisement", 60, kLight);
+    wideText(panel, kNetworkLine, 270, 50, "", 32, kDim);
+    constexpr uikit::Rect kClose{530, 470, 220, 80};
+    SceneObject& close = uikit::image(panel, "Close", kClose, kLight, "button").object();
     close.add<Button>().addListener(onClose);
-    Text& label = element(close, "Label", 530, 470, 220, 80).add<Text>();
-    label.text = "Close";
-    label.fontSize = 36;
-    label.color = kDark;
+    uikit::text(close, "Label", kClose, "Close", 36, kDark);
     return panel;
 }
 
@@ -73,7 +60,7 @@ void AdPanels::showInterstitial(const std::string& network) {
 void AdPanels::showVideo() {
     SceneObject& panel = fullScreen(kVideo, kVideoOrder, onVideoClose_);
     setLine(panel, kNetworkLine, "A simulated rewarded video");
-    if (!panel.findChild(kVideoLine)) text(panel, kVideoLine, 350, 50, "", 36, kLight);
+    if (!panel.findChild(kVideoLine)) wideText(panel, kVideoLine, 350, 50, "", 36, kLight);
 }
 
 void AdPanels::setVideoLine(const std::string& line) {
@@ -84,14 +71,13 @@ void AdPanels::showBanner(const char* name, bool shown, Vec2 topLeft, Vec2 size)
     SceneObject* banner = holder_.findChild(name);
     if (!banner) {
         if (!shown) return;
-        banner = &element(holder_, name, topLeft.x, topLeft.y, size.x, size.y);
+        const uikit::Rect place{topLeft.x, topLeft.y, size.x, size.y};
+        banner = &uikit::element(holder_, name, place);
         banner->add<Canvas>().sortOrder = kBannerOrder;
         RawImage& face = banner->add<RawImage>();
         face.color = kBannerColour;
         face.raycastTarget = false;
-        Text& label = element(*banner, "Label", topLeft.x, topLeft.y, size.x, size.y).add<Text>();
-        label.text = "Ad";
-        label.color = kDark;
+        uikit::text(*banner, "Label", place, "Ad", kBannerLabelSize, kDark);
     }
     banner->setShown(shown);
     if (!shown) return;

@@ -1,5 +1,6 @@
 #pragma once
-// Small builders the scene authors share for UI elements on the 1280 × 720 reference canvas.
+// Small builders for UI elements on the 1280 × 720 reference canvas, shared by the scenes and
+// the packages that build their own panels.
 #include <string>
 
 #include "platform/core/SceneObject.hpp"
@@ -10,7 +11,7 @@ class Image;
 class Text;
 }  // namespace zb
 
-namespace uikit {
+namespace zb::uikit {
 
 struct Rect {
     float x, y, w, h;
@@ -27,4 +28,4 @@ zb::Image& image(zb::SceneObject& parent, const std::string& name, Rect r, zb::C
 zb::Text& text(zb::SceneObject& parent, const std::string& name, Rect r, const std::string& line, float size = 30,
                zb::Colour colour = {0.1f, 0.1f, 0.1f, 1});
 
-}  // namespace uikit
+}  // namespace zb::uikit

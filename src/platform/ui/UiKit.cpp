@@ -1,4 +1,4 @@
-#include "scenes/UiKit.hpp"
+#include "platform/ui/UiKit.hpp"
 
 #include "platform/core/World.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -6,7 +6,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiRect.hpp"
 
-namespace uikit {
+namespace zb::uikit {
 
 zb::SceneObject& canvas(zb::World& world, const std::string& name, int sortOrder) {
     zb::SceneObject& c = world.create(name);
@@ -38,4 +38,4 @@ zb::Text& text(zb::SceneObject& parent, const std::string& name, Rect r, const s
     return t;
 }
 
-}  // namespace uikit
+}  // namespace zb::uikit
