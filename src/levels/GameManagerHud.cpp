@@ -27,21 +27,14 @@ constexpr std::array<const char*, 12> kInstructionTexts{
     "Pick up the kids and take them to a tour",
 };
 
-// The same missions; levels 7 and 10 differ from the card only in their full stop.
-constexpr std::array<const char*, 12> kInfoTexts{
-    "Go to the Bathroom and get ready for school",
-    "Drive The bus and pick up the kids",
-    "Bus is waiting for you outside pick up the bag and go to school",
-    "Reach the school on time and park the bus at school",
-    "Pick up the book and sit in the class",
-    "Find the cleaning bucket and clean the bus",
-    "You have bunked the class, Go to the class room before teacher Detects you.",
-    "School time is finished drop the kids at their homes",
-    "Good Morning Another Exciting day is waiting for you",
-    "Drive The bus and pick up the kids",
-    "Don't hit obstacles to pass the driving test ",
-    "Pick up the kids and take them to a tour",
-};
+// The information card repeats the mission, except for a full stop in levels 7 and 10.
+const char* infoText(int level) {
+    switch (level) {
+        case 7: return "You have bunked the class, Go to the class room before teacher Detects you.";
+        case 10: return "Drive The bus and pick up the kids";
+        default: return kInstructionTexts[level - 1];
+    }
+}
 
 constexpr float kStickTouchSize = 40;
 constexpr float kStickZoneRadius = 120;
@@ -115,7 +108,7 @@ void GameManager::Info() {
     setJoystick(false);
     show(info, true);
     show(InfoInstruction, true);
-    if (zb::Text* text = InfoText.get(); text && levelKnown()) text->text = kInfoTexts[Level - 1];
+    if (zb::Text* text = InfoText.get(); text && levelKnown()) text->text = infoText(Level);
     world().setTimeScale(0);
     requestBridgeBanner();
 }
