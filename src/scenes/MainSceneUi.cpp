@@ -81,6 +81,14 @@ void buttons(SceneObject& panel, GameManager& gm, const std::string& first, cons
     button(panel, gm, second, {465, 420, 350, 80}, {0.7f, 0.25f, 0.2f, 1});
 }
 
+// A hidden panel offering two of the level director's operations.
+SceneObject& choicePanel(SceneObject& canvas, GameManager& gm, const std::string& name, const std::string& title,
+                         const std::string& first, const std::string& second) {
+    SceneObject& p = panel(canvas, name, title);
+    buttons(p, gm, first, second);
+    return p;
+}
+
 void buildHud(SceneObject& canvas, GameManager& gm) {
     SceneObject& timerBox = picture(canvas, "timerBackImage", {540, 12, 200, 56}, {0.1f, 0.1f, 0.15f, 0.8f});
     gm.timeLeft = text(timerBox, "timeLeft", {540, 12, 200, 56}, "05:00", 36, kWhite);
@@ -188,24 +196,11 @@ void buildPanels(SceneObject& canvas, GameManager& gm) {
     text(won, "reward", {410, 220, 460, 50}, "+500 coins", 32);
     buttons(won, gm, "nextLevel", "HomeSuccess");
     gm.winGameImage = won;
-
-    SceneObject& timesUp = panel(canvas, "timesupBackground", "Time Over");
-    buttons(timesUp, gm, "restart", "Home");
-    gm.timesupBackground = timesUp;
-    SceneObject& crashed = panel(canvas, "carDamageBackground", "Level Failed");
-    buttons(crashed, gm, "restart", "Home");
-    gm.carDamageBackground = crashed;
-
-    SceneObject& skip = panel(canvas, "SkipLevel", "Skip this level?");
-    buttons(skip, gm, "watchVideo", "NoSkip");
-    gm.SkipLevel = skip;
-    SceneObject& skip2 = panel(canvas, "skipLevel2", "Skip this level?");
-    buttons(skip2, gm, "watchVideo", "NoSkip");
-    gm.skipLevel2 = skip2;
-
-    SceneObject& rate = panel(canvas, "rateUsPopup", "Enjoying the ride?");
-    buttons(rate, gm, "rateUs", "noRate");
-    gm.rateUsPopup = rate;
+    gm.timesupBackground = choicePanel(canvas, gm, "timesupBackground", "Time Over", "restart", "Home");
+    gm.carDamageBackground = choicePanel(canvas, gm, "carDamageBackground", "Level Failed", "restart", "Home");
+    gm.SkipLevel = choicePanel(canvas, gm, "SkipLevel", "Skip this level?", "watchVideo", "NoSkip");
+    gm.skipLevel2 = choicePanel(canvas, gm, "skipLevel2", "Skip this level?", "watchVideo", "NoSkip");
+    gm.rateUsPopup = choicePanel(canvas, gm, "rateUsPopup", "Enjoying the ride?", "rateUs", "noRate");
 }
 
 // Pages in reading order; each but the last turns to the next with its OK and offers to skip
