@@ -12,6 +12,12 @@ class GameManager;
 
 namespace mainscene {
 
+// The names every part of the scene speaks in.
+using zb::Colour;
+using zb::SceneObject;
+using zb::Vec3;
+using Kind = zb::Shape::Kind;
+
 // Physics layer of buildings and walls: the follow camera's line of sight stops at it.
 constexpr int kSceneryLayer = 8;
 // Height of the bus's origin (the middle of its body) when it stands on its wheels.

@@ -27,11 +27,6 @@
 namespace mainscene {
 namespace {
 
-using zb::Colour;
-using zb::SceneObject;
-using zb::Vec3;
-using Kind = zb::Shape::Kind;
-
 // A walker: figure, animator standing idle, mission logic, joystick animation, and a kinematic
 // capsule so that it enters the goal zones as the joystick moves it.
 SceneObject& walker(zb::World& world, GameManager& gm, const std::string& name, float height, Colour shirt) {

@@ -21,9 +21,6 @@
 namespace mainscene {
 namespace {
 
-using zb::Colour;
-using zb::SceneObject;
-
 using zb::uikit::Rect;
 using zb::uikit::text;
 

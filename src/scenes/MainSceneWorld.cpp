@@ -13,11 +13,6 @@
 namespace mainscene {
 namespace {
 
-using zb::Colour;
-using zb::SceneObject;
-using zb::Vec3;
-using Kind = zb::Shape::Kind;
-
 constexpr Colour kGrass{0.35f, 0.62f, 0.3f, 1};
 constexpr Colour kAsphalt{0.25f, 0.25f, 0.27f, 1};
 constexpr Colour kWall{0.92f, 0.86f, 0.74f, 1};
