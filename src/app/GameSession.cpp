@@ -14,7 +14,7 @@ std::string GameSession::start() {
     w.settings().set("ads", options_.ads);
     if (options_.feedUrl) w.settings().set("feed-url", *options_.feedUrl);
     if (options_.seed) w.settings().set("seed", std::to_string(*options_.seed));
-    if (options_.offline) w.reachability().set(Reachability::State::NotReachable);
+    if (options_.offline) w.reachability().set(Reachability::State::Offline);
     if (options_.clock) {
         DateTime at;
         if (!DateTime::parse(*options_.clock, at)) return "--clock " + *options_.clock + " is not YYYY-MM-DDTHH:MM:SS";

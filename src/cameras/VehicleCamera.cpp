@@ -61,9 +61,9 @@ void VehicleCamera::follow() {
     if (!followed) return;
     zb::Transform& cam = transform();
     float dt = world().time().deltaTime;
-    float yaw = zb::smoothDampAngle(cam.eulerAngles().y, followed->transform().eulerAngles().y, yVelocity,
+    float yaw = zb::dampAngle(cam.angles().y, followed->transform().angles().y, yVelocity,
                                     smooth, dt);
-    cam.setEulerAngles({Angle, yaw, 0});
+    cam.setAngles({Angle, yaw, 0});
     zb::Vec3 back = cam.rotation() * zb::Vec3{0, 0, -1};
     zb::Vec3 pivot = followed->transform().position() + zb::Vec3{0, height, 0};
     cam.setPosition(pivot + back * AdjustLineOfSight(pivot, back));

@@ -17,7 +17,7 @@ constexpr double kRatePromptDelay = 6;
 }  // namespace
 
 void GameManager::ButtonClick() {
-    if (zb::SoundSource* source = object().get<zb::SoundSource>()) source->playOneShot(click, kClickVolume);
+    if (zb::SoundSource* source = object().get<zb::SoundSource>()) source->playOnce(click, kClickVolume);
 }
 
 void GameManager::pauseMenu() {

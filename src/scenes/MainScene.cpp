@@ -31,7 +31,7 @@ zb::SceneObject& zone(zb::SceneObject& parent, const std::string& name, const st
                       zb::Vec3 at, zb::Vec3 size, float yaw) {
     zb::SceneObject& o = node(parent, name, at);
     o.setTag(tag);
-    o.transform().setLocalEulerAngles({0, yaw, 0});
+    o.transform().setLocalAngles({0, yaw, 0});
     auto& trigger = o.add<zb::BoxCollider>(size, true);
     trigger.center = {0, size.y / 2 - at.y, 0};
     // Goals glow yellow and show on the minimap while they are the current one; hazards glow red.

@@ -100,7 +100,7 @@ void buildBus(zb::World& world, GameManager& gm) {
     const char* wheelNames[] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
     for (int i = 0; i < 4; ++i) {
         SceneObject& w = shape(bus, wheelNames[i], Kind::Cylinder, wheels[i], {0.9f, 0.35f, 0.9f}, dark);
-        w.transform().setLocalEulerAngles({0, 0, 90});
+        w.transform().setLocalAngles({0, 0, 90});
     }
     // The dirt of level 6, one patch beside each cleaning spot.
     const Vec3 mud[] = {{-1.27f, -0.1f, -2.3f}, {-1.27f, -0.1f, 2.3f}, {1.27f, -0.1f, 2.3f}, {1.27f, -0.1f, -2.3f}};
@@ -171,7 +171,7 @@ SceneObject& groupCamera(SceneObject& group, const std::string& name, Vec3 at, V
 
 SceneObject& actor(SceneObject& group, const std::string& name, Vec3 at, float yaw, float height, Colour shirt) {
     SceneObject& a = node(group, name, at);
-    a.transform().setLocalEulerAngles({0, yaw, 0});
+    a.transform().setLocalAngles({0, yaw, 0});
     auto& figure = a.add<zb::Figure>();
     figure.height = height;
     figure.body = shirt;

@@ -66,7 +66,7 @@ void buildGround(zb::World& world) {
     }
 
     SceneObject& sun = world.create("Sun");
-    sun.transform().setEulerAngles({50, -30, 0});
+    sun.transform().setAngles({50, -30, 0});
     sun.add<zb::Light>().intensity = 1.1f;
     SceneObject& lamp = world.create("HouseLamp");
     lamp.transform().setPosition(kHouse + Vec3{0, 3, 0});
@@ -133,7 +133,7 @@ std::vector<GameManager::ObjectRef> markers(zb::World& world, const std::string&
     std::vector<GameManager::ObjectRef> out;
     for (size_t i = 0; i < poses.size(); ++i) {
         SceneObject& m = node(root, prefix + std::to_string(i + 1), poses[i].at);
-        m.transform().setLocalEulerAngles({0, poses[i].yaw, 0});
+        m.transform().setLocalAngles({0, poses[i].yaw, 0});
         out.emplace_back(m);
     }
     return out;
@@ -153,7 +153,7 @@ LevelRoot levelRoot(SceneObject& levelsGroup, int level) {
 
 SceneObject& kid(SceneObject& kids, const std::string& name, Vec3 at, Colour shirt) {
     SceneObject& k = node(kids, name, at);
-    k.transform().setLocalEulerAngles({0, -90, 0});
+    k.transform().setLocalAngles({0, -90, 0});
     auto& figure = k.add<zb::Figure>();
     figure.height = 1.1f;
     figure.body = shirt;
@@ -210,7 +210,7 @@ void buildLevels(zb::World& world, GameManager& gm) {
     // 5: the book from the shelf, then the seat (child 1 of the chain at the finish line).
     zone(roots[4].goals, "BookShelf", "BookPick", school + Vec3{6, 0, -5.5f}, {1.5f, 2, 1.2f}, 180);
     zone(roots[4].goals, "ClassDesk", "finishLine", school + Vec3{-3, 0, 4}, {2, 2, 2});
-    node(roots[4].goals, "Seat", school + Vec3{-3, 0.45f, 5}).transform().setLocalEulerAngles({0, 180, 0});
+    node(roots[4].goals, "Seat", school + Vec3{-3, 0.45f, 5}).transform().setLocalAngles({0, 180, 0});
 
     // 6: the bucket, then the four dirty spots around the parked bus (the last one wins).
     zone(roots[5].goals, "BucketSpot", "BookPick", {6, 0, 122}, {1.5f, 2, 1.5f}, 90);
@@ -220,7 +220,7 @@ void buildLevels(zb::World& world, GameManager& gm) {
 
     // 7: back to the class past the teacher.
     zone(roots[6].goals, "ClassDesk", "finishLine", school + Vec3{-3, 0, 4}, {2, 2, 2});
-    node(roots[6].goals, "Seat", school + Vec3{-3, 0.45f, 5}).transform().setLocalEulerAngles({0, 180, 0});
+    node(roots[6].goals, "Seat", school + Vec3{-3, 0.45f, 5}).transform().setLocalAngles({0, 180, 0});
     SceneObject& teacher = node(roots[6].root, "Teacher", school + Vec3{4, 0, -2});
     teacher.add<zb::Figure>().body = {0.6f, 0.1f, 0.4f, 1};
     teacher.add<zb::Animator>().setBool("idle", true);

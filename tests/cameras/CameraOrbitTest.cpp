@@ -36,13 +36,13 @@ TEST(CameraOrbit, CarBehindRidesOnItsObjectEveryFrame) {
     zb::World w;
     zb::SceneObject& holder = w.create("holder");
     holder.transform().setPosition({10, 0, 0});
-    holder.transform().setEulerAngles({0, 90, 0});
+    holder.transform().setAngles({0, 90, 0});
     zb::SceneObject& car = w.create("car", &holder);
     car.transform().setLocalPosition({0, 1, 2});
     zb::SceneObject& rider = w.create("rider");
     rider.add<CarBehind>().player = car;
     for (float yaw : {0.0f, 45.0f}) {
-        car.transform().setLocalEulerAngles({0, yaw, 0});
+        car.transform().setLocalAngles({0, yaw, 0});
         w.frame(kStep);
         expectNear(rider.transform().position(), Vec3{12, 1, 0});
         EXPECT_NEAR(zb::Quat::angle(rider.transform().rotation(), car.transform().rotation()), 0, 1e-2);
@@ -52,10 +52,10 @@ TEST(CameraOrbit, CarBehindRidesOnItsObjectEveryFrame) {
 TEST(CameraOrbit, CutSceneDolliesMoveAlongTheirOwnAxes) {
     zb::World w;
     zb::SceneObject& dolly = w.create("dolly");
-    dolly.transform().setEulerAngles({0, 90, 0});  // own forward is world +X
+    dolly.transform().setAngles({0, 90, 0});  // own forward is world +X
     dolly.add<CameraCutscne1>().direction = {0, 0, 2};
     zb::SceneObject& drift = w.create("drift");
-    drift.transform().setEulerAngles({0, 90, 0});
+    drift.transform().setAngles({0, 90, 0});
     drift.add<cutCam3>();
 
     runFrames(w, 60);

@@ -25,7 +25,7 @@ struct CameraRig : ::testing::Test {
         for (int i = 0; i < n; ++i) {
             zb::SceneObject& v = w.create("view" + std::to_string(i + 1));
             v.transform().setPosition({10.0f * (i + 1), 5, 0});
-            v.transform().setEulerAngles({0, 90.0f * i, 0});
+            v.transform().setAngles({0, 90.0f * i, 0});
             cam.cameraSwitchView.push_back(v);
         }
     }

@@ -11,7 +11,7 @@ namespace {
 // another layer, or once gone, it does not.
 TEST_F(CameraRig, LineOfSightPullsInOnlyForMaskedLayers) {
     constexpr int kScenery = 8, kOther = 9;
-    camObj.transform().setEulerAngles({20, 0, 0});
+    camObj.transform().setAngles({20, 0, 0});
     cam.lineOfSightMask = 1u << kScenery;
     const Vec3 pivot{0, 2, 0};
     const Vec3 back = zb::Quat::euler({20, 0, 0}) * Vec3{0, 0, -1};

@@ -12,13 +12,13 @@ namespace {
 
 TEST_F(CameraRig, FollowSitsBehindTargetAtDistanceHeightAndPitch) {
     targetObj.transform().setPosition({3, 1, -2});
-    targetObj.transform().setEulerAngles({15, 90, 10});  // target pitch and roll are ignored
-    camObj.transform().setEulerAngles({0, 90, 0});
+    targetObj.transform().setAngles({15, 90, 10});  // target pitch and roll are ignored
+    camObj.transform().setAngles({0, 90, 0});
     w.frame(kStep);
 
     const float s = std::sin(20 * zb::kDegToRad), c = std::cos(20 * zb::kDegToRad);
     expectNear(camObj.transform().position(), Vec3{3 - 6 * c, 1 + 2 + 6 * s, -2});
-    Vec3 e = camObj.transform().eulerAngles();
+    Vec3 e = camObj.transform().angles();
     EXPECT_NEAR(e.x, 20, 1e-2);
     EXPECT_NEAR(e.y, 90, 1e-2);
     EXPECT_NEAR(zb::deltaAngle(0, e.z), 0, 1e-2);
@@ -54,12 +54,12 @@ TEST_F(CameraRig, FramingPresetsFromCreationAndButtons) {
 }
 
 TEST_F(CameraRig, YawSmoothDampsTheShortWayRound) {
-    targetObj.transform().setEulerAngles({0, 350, 0});
-    camObj.transform().setEulerAngles({0, 10, 0});
+    targetObj.transform().setAngles({0, 350, 0});
+    camObj.transform().setAngles({0, 10, 0});
     float previous = 10;
     for (int i = 0; i < 180; ++i) {
         w.frame(kStep);
-        float yaw = camObj.transform().eulerAngles().y;
+        float yaw = camObj.transform().angles().y;
         EXPECT_LE(std::fabs(zb::deltaAngle(0, yaw)), 10.01f) << "frame " << i;  // never via 180
         EXPECT_LE(zb::deltaAngle(previous, yaw), 1e-3f) << "frame " << i;       // only turns one way
         previous = yaw;
@@ -83,7 +83,7 @@ TEST_F(CameraRig, KeyCStepsThroughViewsAndBackToFollow) {
     }
     pressC();  // that frame is already a follow frame
     EXPECT_EQ(cam.Switch, 0);
-    expectNear(camObj.transform().position(), followPosition(camObj.transform().eulerAngles().y));
+    expectNear(camObj.transform().position(), followPosition(camObj.transform().angles().y));
 }
 
 TEST_F(CameraRig, WithoutViewsKeyCStaysInFollowMode) {

@@ -71,12 +71,12 @@ TEST_F(CoreScenes, BackgroundLoadReportsProgressThenActivates) {
 
 TEST_F(CoreScenes, HeldActivationStaysAtNinetyPercentUntilAllowed) {
     auto op = w.scenes().loadAsync("Play");
-    op->allowActivation = false;
+    op->activateWhenReady = false;
     runFrames(w, 120);
     EXPECT_FALSE(op->done());
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_EQ(w.scenes().activeName(), "Menu");
-    op->allowActivation = true;
+    op->activateWhenReady = true;
     w.frame(kStep);
     EXPECT_TRUE(op->done());
     EXPECT_EQ(w.scenes().activeName(), "Play");

@@ -53,8 +53,8 @@ TEST(GameManagerSetUp, EachLevelSetsItsCountdownFigureAndVehicle) {
         zb::Transform& bus = lw.gm.playerCar[0]->transform();
         zb::Vec3 expected = *c.busMarker ? lw.w.find(c.busMarker)->transform().position() : zb::Vec3{};
         EXPECT_NEAR((bus.position() - expected).length(), 0, 1e-4f);
-        float yaw = *c.busMarker && c.busTurned ? lw.w.find(c.busMarker)->transform().eulerAngles().y : 0;
-        EXPECT_NEAR(zb::deltaAngle(bus.eulerAngles().y, yaw), 0, 1e-3f);
+        float yaw = *c.busMarker && c.busTurned ? lw.w.find(c.busMarker)->transform().angles().y : 0;
+        EXPECT_NEAR(zb::deltaAngle(bus.angles().y, yaw), 0, 1e-3f);
         lw.gm.startOk();
         EXPECT_FLOAT_EQ(lw.gm.timer, c.playTime);
     }

@@ -105,7 +105,7 @@ private:
         for (int i = 0; i < n; ++i) {
             zb::SceneObject& m = w.create(prefix + std::to_string(i));
             m.transform().setPosition({static_cast<float>(i + 1), 0, 10.0f * (i + 1)});
-            m.transform().setEulerAngles({0, 15.0f * (i + 1), 0});
+            m.transform().setAngles({0, 15.0f * (i + 1), 0});
             out.push_back(m);
         }
         return out;

@@ -21,7 +21,7 @@ void expectSameRotation(Quat a, Quat b) { EXPECT_LT(Quat::angle(a, b), 0.05f); }
 TEST(MathEuler, RoundTripsThroughQuaternions) {
     for (Vec3 e : {Vec3{0, 0, 0}, Vec3{20, 0, 0}, Vec3{0, 90, 0}, Vec3{10, 200, 30}, Vec3{350, 45, 300},
                    Vec3{80, 10, 5}}) {
-        Vec3 back = Quat::euler(e).eulerAngles();
+        Vec3 back = Quat::euler(e).angles();
         expectSameRotation(Quat::euler(back), Quat::euler(e));
         expectNear(back, {wrap360(e.x), wrap360(e.y), wrap360(e.z)}, 0.01f);
     }
@@ -105,7 +105,7 @@ TEST(MathAngles, SmoothDampAngleGoesTheShortWayAndSettles) {
     float angle = 10, velocity = 0;
     bool crossedZero = false;
     for (int i = 0; i < 300; ++i) {
-        angle = wrap360(smoothDampAngle(angle, 350, velocity, 0.3f, 1.0f / 60));
+        angle = wrap360(dampAngle(angle, 350, velocity, 0.3f, 1.0f / 60));
         EXPECT_TRUE(angle <= 10.001f || angle >= 349.999f) << "frame " << i << " at " << angle;
         crossedZero |= angle > 180;
     }
@@ -115,14 +115,14 @@ TEST(MathAngles, SmoothDampAngleGoesTheShortWayAndSettles) {
 
 TEST(MathAngles, SmoothDampNeitherOvershootsNorMovesWithoutTime) {
     float v = 0;
-    EXPECT_EQ(smoothDamp(0, 10, v, 0.5f, 0), 0);
+    EXPECT_EQ(damp(0, 10, v, 0.5f, 0), 0);
     EXPECT_EQ(v, 0);
     float x = 0;
     for (int i = 0; i < 600; ++i) {
-        x = smoothDamp(x, 10, v, 0.1f, 1.0f / 60);
+        x = damp(x, 10, v, 0.1f, 1.0f / 60);
         ASSERT_LE(x, 10);
     }
     EXPECT_NEAR(x, 10, 1e-3f);
-    float capped = smoothDamp(0, 100, v = 0, 1, 0.1f, 5);  // at most 5 units a second
+    float capped = damp(0, 100, v = 0, 1, 0.1f, 5);  // at most 5 units a second
     EXPECT_LE(capped, 0.5f + kEps);
 }

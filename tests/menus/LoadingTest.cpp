@@ -48,9 +48,9 @@ TEST_F(LoadingWorld, TyreTurnsClockwiseFasterEachFrame) {
     auto* loader = w.findComponent<loadingscene>();
     zb::Transform& tyre = loader->tyreImage->transform();
     runFrames(w, 2);
-    float first = zb::deltaAngle(0, tyre.eulerAngles().z);
+    float first = zb::deltaAngle(0, tyre.angles().z);
     runFrames(w, 1);
-    float second = zb::deltaAngle(0, tyre.eulerAngles().z);
+    float second = zb::deltaAngle(0, tyre.angles().z);
     EXPECT_LT(first, 0);
     EXPECT_LT(second - first, 0);
     EXPECT_LT(second - first, first - 0) << "later turns are larger";

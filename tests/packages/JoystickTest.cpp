@@ -37,7 +37,7 @@ struct JoystickFixture : ::testing::Test {
 // Forward on the stick walks the bound figure along its facing at the vertical speed; sideways
 // turns it at the horizontal speed.
 TEST_F(JoystickFixture, AxesMoveAndTurnTheBoundFigure) {
-    figure.transform().setEulerAngles({0, 90, 0});  // facing +X
+    figure.transform().setAngles({0, 90, 0});  // facing +X
     w.input().setStick(Vec2{0, 1});
     run(60);
     EXPECT_NEAR(figure.transform().position().x, stick.moveSpeed, 0.1f);
@@ -45,7 +45,7 @@ TEST_F(JoystickFixture, AxesMoveAndTurnTheBoundFigure) {
 
     w.input().setStick(Vec2{0.5f, 0});
     run(60);
-    EXPECT_NEAR(figure.transform().eulerAngles().y, 90 + stick.turnSpeed / 2, 0.5f);
+    EXPECT_NEAR(figure.transform().angles().y, 90 + stick.turnSpeed / 2, 0.5f);
 }
 
 // Switched off it moves nothing, reports nothing and is not drawn; letting go is reported once,

@@ -70,7 +70,7 @@ TEST_F(VehicleDrivingTest, StandsOnItsWheelsAndFullThrottleDrivesAlongItsFacingU
     EXPECT_GT(at().y, kRestHeight + 0.05f) << "the springs hold the body off the ground";
     EXPECT_LT(at().y, kRestHeight + 0.5f);
 
-    bus.transform().setEulerAngles({0, 30, 0});
+    bus.transform().setAngles({0, 30, 0});
     run(0.5f);
     const Vec3 start = at(), facingAtStart = facing();
     world.input().setDrive(1, 0);

@@ -101,7 +101,7 @@ TEST(PhysicsZones, KinematicBodyCrossingAZoneEntersStaysAndLeaves) {
 TEST(PhysicsZones, BoundingBoxOverlapAloneIsNoEnter) {
     World w;
     SceneObject& z = zone(w, "zone", {}, {2, 2, 2});
-    z.transform().setEulerAngles({0, 45, 0});
+    z.transform().setAngles({0, 45, 0});
     auto& log = z.add<Recorder>();
     SceneObject& ball = place(w, "ball", {1.2f, 0, 1.2f});
     ball.add<SphereCollider>(0.2f);
@@ -312,7 +312,7 @@ TEST(PhysicsRaycast, HitsOnlyMaskedLayersWithinLength) {
     ball.setLayer(9);
     SceneObject& pill = place(w, "pill", {0, 0, 20});  // lying along Z: its cap faces the ray
     pill.add<CapsuleCollider>(0.5f, 3);
-    pill.transform().setEulerAngles({90, 0, 0});
+    pill.transform().setAngles({90, 0, 0});
     pill.setLayer(10);
     SceneObject& pole = kinematicBox(w, "pole", {0, 0, 7});
     pole.get<BoxCollider>()->center = {0, 10, 0};  // out of the ray's way

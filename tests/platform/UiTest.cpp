@@ -86,9 +86,9 @@ TEST_F(UiFixture, CoveringPanelImageBlocksTaps) {
 TEST_F(UiFixture, RawImageBlocksOnlyAsRaycastTargetAndTextNever) {
     auto& raw = addElement("raw", {0, 0, 1280, 720}).add<RawImage>();
     addElement("label", {0, 0, 1280, 720}).add<Text>().text = "hello";
-    raw.raycastTarget = true;
+    raw.takesTaps = true;
     EXPECT_FALSE(w.ui().tap(kOnHud));
-    raw.raycastTarget = false;
+    raw.takesTaps = false;
     EXPECT_TRUE(w.ui().tap(kOnHud));
     EXPECT_EQ(hudClicks, 1);
 }

@@ -25,7 +25,7 @@ bool isWheel(const SceneObject& o) { return o.parent() && o.name().find("Wheel")
 float wheelRadius(const SceneObject& o) {
     const Shape* s = o.get<Shape>();
     if (!s) return kDefaultWheelRadius;
-    Vec3 sc = o.transform().lossyScale();
+    Vec3 sc = o.transform().worldScale();
     float r = 0.5f * std::max(s->size.x * std::fabs(sc.x), s->size.z * std::fabs(sc.z));
     return r > 0.01f ? r : kDefaultWheelRadius;
 }

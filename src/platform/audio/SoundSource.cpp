@@ -4,7 +4,7 @@
 
 namespace zb {
 
-void SoundSource::playOneShot(const SoundClip& clip, float volumeScale) {
+void SoundSource::playOnce(const SoundClip& clip, float volumeScale) {
     if (clip.empty()) return;
     world().audio().play(clip.name, volume * volumeScale);
 }

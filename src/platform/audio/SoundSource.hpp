@@ -9,7 +9,7 @@ namespace zb {
 class SoundSource : public Component {
 public:
     float volume = 1;
-    void playOneShot(const SoundClip& clip, float volumeScale = 1);
+    void playOnce(const SoundClip& clip, float volumeScale = 1);
 };
 
 }  // namespace zb

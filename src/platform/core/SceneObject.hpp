@@ -68,7 +68,7 @@ private:
 
     World& world_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_;  // empty: no tag
     int layer_ = 0;
     bool shown_ = true;
     bool destroyRequested_ = false;

@@ -52,7 +52,7 @@ void Scenes::endOfFrame() {
         SceneLoad& op = **it;
         double share = (world_.time().realTime - op.startedAt_) / kBackgroundLoadSeconds;
         op.progress_ = static_cast<float>(std::clamp(share, 0.0, 1.0) * 0.9);
-        if (op.progress_ >= 0.9f && op.allowActivation && !next) {
+        if (op.progress_ >= 0.9f && op.activateWhenReady && !next) {
             next = op.name_;
             op.progress_ = 1;
             op.done_ = true;

@@ -15,7 +15,7 @@ class SceneLoad {
 public:
     float progress() const { return progress_; }
     bool done() const { return done_; }
-    bool allowActivation = true;
+    bool activateWhenReady = true;
 
 private:
     friend class Scenes;

@@ -15,16 +15,16 @@ Quat Transform::rotation() const {
     return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
 }
 
-Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->transform().lossyScale().scaled(localScale_) : localScale_;
+Vec3 Transform::worldScale() const {
+    return parent_ ? parent_->transform().worldScale().scaled(localScale_) : localScale_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    return position() + rotation() * local.scaled(lossyScale());
+    return position() + rotation() * local.scaled(worldScale());
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    Vec3 s = lossyScale();
+    Vec3 s = worldScale();
     Vec3 local = rotation().inverse() * (world - position());
     return {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
 }

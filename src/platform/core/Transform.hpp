@@ -19,15 +19,15 @@ public:
     void setLocalPosition(Vec3 p) { localPosition_ = p; }
     void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
     void setLocalScale(Vec3 s) { localScale_ = s; }
-    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
+    void setLocalAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
 
     Vec3 position() const;
     Quat rotation() const;
-    Vec3 lossyScale() const;
-    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vec3 worldScale() const;
+    Vec3 angles() const { return rotation().angles(); }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
-    void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+    void setAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }

@@ -95,8 +95,8 @@ void ScriptRunner::perform(const script::Line& line) {
             } else if constexpr (std::is_same_v<A, script::Ads>) {
                 world_.settings().set("ads", a.mode);
             } else if constexpr (std::is_same_v<A, script::Net>) {
-                world_.reachability().set(a.online ? Reachability::State::ViaLocalArea
-                                                   : Reachability::State::NotReachable);
+                world_.reachability().set(a.online ? Reachability::State::LocalNetwork
+                                                   : Reachability::State::Offline);
             } else if constexpr (std::is_same_v<A, script::Clock>) {
                 if (a.advance) world_.clock().advance(*a.advance);
                 else world_.clock().set(a.at);

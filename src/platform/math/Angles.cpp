@@ -4,7 +4,7 @@
 
 namespace zb {
 
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed) {
+float damp(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed) {
     if (dt <= 0) return current;
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
@@ -24,8 +24,8 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
     return out;
 }
 
-float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed) {
-    return smoothDamp(current, current + deltaAngle(current, target), velocity, smoothTime, dt, maxSpeed);
+float dampAngle(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed) {
+    return damp(current, current + deltaAngle(current, target), velocity, smoothTime, dt, maxSpeed);
 }
 
 }  // namespace zb

@@ -22,11 +22,11 @@ inline float deltaAngle(float from, float to) {
 
 // Critically damped spring towards `target` (the game-programming standard form); `velocity`
 // carries the state between calls. A zero step leaves everything as it is.
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
+float damp(float current, float target, float& velocity, float smoothTime, float dt,
                  float maxSpeed = std::numeric_limits<float>::infinity());
 
-// As smoothDamp, but the difference is taken the shorter way round the circle.
-float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt,
-                      float maxSpeed = std::numeric_limits<float>::infinity());
+// As damp, but the difference is taken the shorter way round the circle.
+float dampAngle(float current, float target, float& velocity, float smoothTime, float dt,
+                float maxSpeed = std::numeric_limits<float>::infinity());
 
 }  // namespace zb

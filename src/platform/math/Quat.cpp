@@ -55,7 +55,7 @@ float Quat::angle(Quat a, Quat b) {
     return 2.0f * std::acos(d) * kRadToDeg;
 }
 
-Vec3 Quat::eulerAngles() const {
+Vec3 Quat::angles() const {
     float m02 = 2 * (x * z + w * y), m22 = 1 - 2 * (x * x + y * y);
     float m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
     float m12 = 2 * (y * z - w * x);

@@ -22,7 +22,7 @@ struct Quat {
     static float angle(Quat a, Quat b);
 
     // Euler angles (pitch, yaw, roll) in 0..360.
-    Vec3 eulerAngles() const;
+    Vec3 angles() const;
     Quat operator*(Quat o) const;
     Vec3 operator*(Vec3 v) const;
     Quat inverse() const { return {-x, -y, -z, w}; }

@@ -76,7 +76,7 @@ void AdPanels::showBanner(const char* name, bool shown, Vec2 topLeft, Vec2 size)
         banner->add<Canvas>().sortOrder = kBannerOrder;
         RawImage& face = banner->add<RawImage>();
         face.color = kBannerColour;
-        face.raycastTarget = false;
+        face.takesTaps = false;
         uikit::text(*banner, "Label", place, "Ad", kBannerLabelSize, kDark);
     }
     banner->setShown(shown);

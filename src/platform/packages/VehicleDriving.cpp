@@ -153,7 +153,7 @@ void VehicleDriving::shiftAutomatically() {
 
 // Wheels are drawn where their tyres touch the ground, the front ones turned by the steering.
 void VehicleDriving::placeWheelVisuals() {
-    const float scale = transform().lossyScale().y;
+    const float scale = transform().worldScale().y;
     for (const Wheel& w : wheels_) {
         SceneObject* o = w.object.get();
         if (!o) continue;

@@ -16,8 +16,8 @@ ShapeKind kindOf(const Collider& c) {
     return ShapeKind::None;
 }
 
-ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 lossyScale) {
-    Vec3 s = absolute(lossyScale);
+ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 worldScale) {
+    Vec3 s = absolute(worldScale);
     switch (kind) {
         case ShapeKind::Box: {
             Vec3 half = static_cast<const BoxCollider&>(c).size.scaled(s) * 0.5f;

@@ -32,7 +32,7 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 lossyScale);
+ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 worldScale);
 std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key);
 
 // What a Bullet object's user pointer leads to. Objects others add to Bullet's world directly

@@ -146,7 +146,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         e.active = e.kind != ShapeKind::None && c.enabled && takesPart(obj);
         if (!e.active) return leaveWorld(e);
         const Transform& t = obj.transform();
-        ShapeKey key = shapeKeyOf(e.kind, c, t.lossyScale());
+        ShapeKey key = shapeKeyOf(e.kind, c, t.worldScale());
         if (!e.shape || !(key == e.key)) {
             leaveWorld(e);
             if (e.shape) retired.push_back(std::move(e.shape));  // a compound may still hold it
@@ -167,7 +167,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
         Quat rotation = t.rotation();
         Vec3 position = t.position();
-        if (c.center != Vec3::zero()) position += rotation * c.center.scaled(t.lossyScale());
+        if (c.center != Vec3::zero()) position += rotation * c.center.scaled(t.worldScale());
         if (!e.inWorld || !(position == e.position) || !same(rotation, e.rotation)) {
             e.object->setWorldTransform(btTransform(bt(rotation), bt(position)));
             e.position = position;
@@ -198,7 +198,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             position = t.localPosition() + t.localRotation() * position.scaled(t.localScale());
             rotation = t.localRotation() * rotation;
         }
-        return {&e, e.shape.get(), position.scaled(bodyObject->transform().lossyScale()), rotation};
+        return {&e, e.shape.get(), position.scaled(bodyObject->transform().worldScale()), rotation};
     }
 
     void syncBody(PhysicsBody& b) {

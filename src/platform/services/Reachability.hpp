@@ -5,13 +5,13 @@ namespace zb {
 // Whether the internet can be reached. Settable, so that offline play can be tested.
 class Reachability {
 public:
-    enum class State { NotReachable, ViaCarrier, ViaLocalArea };
+    enum class State { Offline, MobileData, LocalNetwork };
     State state() const { return state_; }
-    bool online() const { return state_ != State::NotReachable; }
+    bool online() const { return state_ != State::Offline; }
     void set(State s) { state_ = s; }
 
 private:
-    State state_ = State::ViaLocalArea;
+    State state_ = State::LocalNetwork;
 };
 
 }  // namespace zb

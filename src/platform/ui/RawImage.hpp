@@ -7,12 +7,12 @@
 
 namespace zb {
 
-// A texture drawn as it is (a downloaded picture); raycastTarget says whether it takes taps.
+// A texture drawn as it is (a downloaded picture); takesTaps says whether it takes taps.
 class RawImage : public Behaviour {
 public:
     std::shared_ptr<Texture> texture;
     Colour color;
-    bool raycastTarget = true;
+    bool takesTaps = true;
 };
 
 }  // namespace zb

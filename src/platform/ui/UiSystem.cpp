@@ -47,7 +47,7 @@ void collect(const Canvas& canvas, SceneObject& obj, float alpha, std::vector<Ui
         if (drawable(*child) && !child->get<Canvas>()) collect(canvas, *child, alpha, out);
 }
 
-bool isTapTarget(const UiElement& e) { return e.button || e.image || (e.rawImage && e.rawImage->raycastTarget); }
+bool isTapTarget(const UiElement& e) { return e.button || e.image || (e.rawImage && e.rawImage->takesTaps); }
 
 }  // namespace
 
