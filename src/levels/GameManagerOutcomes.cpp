@@ -89,7 +89,7 @@ void GameManager::takeTimeOver() {
 }
 
 void GameManager::UpdateScore(int scr) {
-    TotalScore += scr;
+    TotalScore = addCoins(TotalScore, scr);
     ScorePoints = TotalScore;
 }
 

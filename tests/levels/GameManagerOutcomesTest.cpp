@@ -51,6 +51,24 @@ TEST(GameManagerOutcome, WinPaysFiveHundredOnceSixSecondsLaterAndPauses) {
     EXPECT_FLOAT_EQ(lw.gm.timer, stopped);
 }
 
+TEST(GameManagerOutcome, AWinNearTheIntegerLimitStopsAtTheLimit) {
+    LevelWorld lw;
+    lw.w.prefs().setInt(SavedKeys::TotalScore, 2147483600);
+    playLevelSeven(lw);
+    lw.gm.win = true;
+    lw.run(7.1);
+    EXPECT_EQ(lw.w.prefs().getInt(SavedKeys::TotalScore), INT32_MAX);
+    EXPECT_EQ(GameManager::TotalScore, INT32_MAX);
+}
+
+TEST(Coins, AddingSaturatesAtTheIntegerLimits) {
+    struct Case { int32_t balance; int64_t amount; int32_t expected; };
+    for (auto [balance, amount, expected] : {Case{100, 500, 600}, Case{INT32_MAX - 10, 500, INT32_MAX},
+                                             Case{INT32_MAX, INT64_MAX, INT32_MAX}, Case{300, -200, 100},
+                                             Case{INT32_MIN + 5, -500, INT32_MIN}, Case{0, INT64_MIN, INT32_MIN}})
+        EXPECT_EQ(addCoins(balance, amount), expected) << balance << " + " << amount;
+}
+
 TEST(GameManagerOutcome, WinsOfLevelsThreeAndSixUnlockTheirVehicle) {
     for (auto [quest, key] : {std::pair{2, SavedKeys::Car1}, std::pair{5, SavedKeys::Car2}}) {
         LevelWorld lw;
