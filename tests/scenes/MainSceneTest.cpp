@@ -521,4 +521,33 @@ TEST(MainScene, TheLosingCameraStaysByTheDrivenBus) {
     EXPECT_FALSE(loose.get<Camera>()->enabled());
 }
 
+// The interstitial after the card's OK suspends the game as a phone app is suspended under it:
+// the countdown stands, the bus takes no pedal and Escape does not pause; closing it resumes.
+TEST(MainScene, AFullScreenAdSuspendsTheGameUnderIt) {
+    PlayScene s(3);
+    s.w->settings().set("ad-panels", "on");
+    s.run(16);
+    GameManager& gm = s.gm();
+    ASSERT_TRUE(s.w->ui().tapObject(s.at("instructionOne/startOk")));
+    s.run(0.1f);
+    ASSERT_TRUE(s.at("adPanel").shownInHierarchy());
+    const float timer = gm.timer;
+    SceneObject& bus = *gm.playerCar[0];
+    const Vec3 parked = bus.transform().position();
+    s.w->input().setDrive(1, 0);
+    s.run(5);
+    EXPECT_FLOAT_EQ(gm.timer, timer);
+    EXPECT_LT(Vec3::distance(bus.transform().position(), parked), 0.05f);
+    s.w->input().queueKey(Key::Escape, true);
+    s.run(0.5f);
+    EXPECT_FALSE(s.at("pauseImage").shownInHierarchy());
+
+    s.w->input().queueKey(Key::Escape, false);
+    s.w->input().setDrive(0, 0);
+    ASSERT_TRUE(s.w->ui().tapObject(s.at("adPanel/Close")));
+    s.run(1);
+    EXPECT_NEAR(gm.timer, timer - 1, 0.05f);
+    EXPECT_FALSE(s.w->suspended());
+}
+
 }  // namespace

@@ -56,7 +56,7 @@ Web& World::web() {
 void World::frame(float realDeltaTime) {
     // 1. Time.
     time_.realDeltaTime = realDeltaTime;
-    time_.deltaTime = realDeltaTime * time_.timeScale;
+    time_.deltaTime = suspended_ ? 0 : realDeltaTime * time_.timeScale;
     time_.realTime += realDeltaTime;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
@@ -102,6 +102,13 @@ void World::setTimeScale(float scale) {
     if (scale == time_.timeScale) return;
     time_.timeScale = scale;
     trace_.emit({{"type", "timescale"}, {"value", scale}});
+}
+
+void World::setSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    input_.setSuspended(suspended);
+    trace_.emit({{"type", "suspended"}, {"value", suspended}});
 }
 
 SceneObject& World::create(std::string name, SceneObject* parent) {

@@ -60,6 +60,10 @@ public:
     void frame(float realDeltaTime);
     const Time& time() const { return time_; }
     void setTimeScale(float scale);
+    // A suspended game (a full-screen ad over it, as a phone app under one) gets no game time
+    // and no keys; real time, per-frame routines and taps on what covers it go on.
+    void setSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
     void setFixedStep(float step) { time_.fixedStep = step; }
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
 
@@ -139,6 +143,7 @@ private:
     std::vector<PendingDestroy> pendingDestroy_;
     std::function<void()> renderHook_;
     int building_ = 0;
+    bool suspended_ = false;
     World* previous_ = nullptr;
 };
 

@@ -77,6 +77,7 @@ void AdMediation::showInterstitial(const std::string& network) {
     if (!ready || !panelsWanted()) return;
     interstitial_ = network;
     panels().showInterstitial(network);
+    suspendGameUnderAds();
 }
 
 void AdMediation::closeInterstitial() {
@@ -84,6 +85,7 @@ void AdMediation::closeInterstitial() {
     trace({{"call", "closed"}, {"ad", "interstitial"}, {"network", *interstitial_}});
     interstitial_.reset();
     panels().hideInterstitial();
+    suspendGameUnderAds();
 }
 
 void AdMediation::showRewardedVideo(RewardHandler onClosed) {
@@ -91,6 +93,7 @@ void AdMediation::showRewardedVideo(RewardHandler onClosed) {
     trace({{"call", "rewardedVideo"}, {"shown", ready}});
     if (!ready) return;
     playing_ = Playing{world().time().realTime, mode() == Mode::Fill, panelsWanted(), std::move(onClosed)};
+    suspendGameUnderAds();
     if (!playing_->onPanel) return;
     panels().showVideo();
     showVideoCountdown();
@@ -115,9 +118,13 @@ void AdMediation::closeRewardedVideo() {
 void AdMediation::finishVideo(bool completed) {
     Playing closed = std::move(*playing_);
     playing_.reset();
+    suspendGameUnderAds();
     trace({{"call", "rewardedClosed"}, {"completed", completed}});
     if (closed.onClosed) closed.onClosed(completed);
 }
+
+// A phone app is suspended under a full-screen ad; banners leave the game running.
+void AdMediation::suspendGameUnderAds() { world().setSuspended(interstitial_.has_value() || playing_.has_value()); }
 
 void AdMediation::showBanner(BannerPosition position, BannerSize size) {
     bannerShown_ = anyReady();

@@ -19,7 +19,8 @@ class World;
 // {"type":"ad","call":...}. With the setting "ad-panels" = "on" (the desktop window) each ad shows
 // as a panel (AdPanels): interstitials and videos stay until the player taps their "Close", traced
 // as {"call":"closed",...}; a video is watched to the end once kRewardSeconds of real time have
-// passed on its panel. Off, nothing is shown and videos close by themselves. One per world, on its
+// passed on its panel. Off, nothing is shown and videos close by themselves. While a full-screen
+// ad is up the game is suspended (World::setSuspended). One per world, on its
 // own object kept across scene loads. The user's consent is the package's own entry in the game's
 // preferences store, so it outlives the run.
 class AdMediation : public Behaviour {
@@ -95,6 +96,7 @@ private:
     AdPanels& panels();
     void finishVideo(bool completed);
     void showVideoCountdown();
+    void suspendGameUnderAds();
     void showBannerPanels();
 
     bool initialized_ = false;

@@ -11,6 +11,10 @@ static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 void Input::beginFrame() {
     pressed_.fill(false);
     released_.fill(false);
+    if (suspended_) {
+        held_.fill(false);
+        keyEvents_.clear();
+    }
     // A press and release queued in one frame still count as a press this frame.
     for (const auto& e : keyEvents_) {
         size_t i = idx(e.key);

@@ -23,6 +23,10 @@ public:
     void setDrive(float throttle, float steering) { throttle_ = throttle; steering_ = steering; }
 
     void beginFrame();
+    // While the game is suspended (a full-screen ad over it), keys, stick and driving reach
+    // nothing and keys held before are let go; the pointer still taps what covers the game.
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
 
     bool held(Key k) const { return held_[idx(k)]; }
     bool pressed(Key k) const { return pressed_[idx(k)]; }
@@ -32,9 +36,9 @@ public:
     bool pointerPressed() const { return pointerPressed_; }
     bool pointerReleased() const { return pointerReleased_; }
     Vec2 pointerPressPosition() const { return pressPosition_; }
-    std::optional<Vec2> stick() const { return stick_; }
-    float throttle() const { return throttle_; }
-    float steering() const { return steering_; }
+    std::optional<Vec2> stick() const { return suspended_ ? std::nullopt : stick_; }
+    float throttle() const { return suspended_ ? 0 : throttle_; }
+    float steering() const { return suspended_ ? 0 : steering_; }
 
     static std::optional<Key> keyFromName(const std::string& name);
     static const char* nameOf(Key key);
@@ -51,6 +55,7 @@ private:
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
     std::optional<Vec2> stick_;
     float throttle_ = 0, steering_ = 0;
+    bool suspended_ = false;
 };
 
 }  // namespace zb
