@@ -37,6 +37,8 @@ void Allads::onCreate() {
 
 void Allads::onStart() {
     if (instance.get() != this) return;
+    // No video plays before the facade starts: a skip left by an earlier run is stale.
+    dropWaitingSkip();
     mStartAppInitialized = true;
     mediation().setConsent(true);
     mediation().initialize();
@@ -49,10 +51,32 @@ void Allads::ApplovinAd() { mediation().showInterstitial("AppLovin"); }
 void Allads::VideoNetworkIntAd() { mediation().showInterstitial("VideoNetwork"); }
 
 void Allads::ShowRewardedVideo() {
-    zb::Ref<Allads> self(this);
-    mediation().showRewardedVideo([self](bool completed) {
-        if (Allads* facade = self.get()) facade->world().guarded(*facade, "CompleteMethod", [&] { facade->CompleteMethod(completed); });
+    showVideo([this](bool completed) { CompleteMethod(completed); });
+    // Nothing ready: the skip asked for must not wait for some later, unrelated video.
+    if (!mediation().rewardedVideoPlaying()) dropWaitingSkip();
+}
+
+void Allads::ShowRewardedVideoFor(std::function<void(bool completed)> onClosed) {
+    showVideo([this, onClosed = std::move(onClosed)](bool completed) {
+        writeClosedLine(completed);
+        if (onClosed) onClosed(completed);
     });
+}
+
+void Allads::showVideo(std::function<void(bool)> outcome) {
+    zb::Ref<Allads> self(this);
+    mediation().showRewardedVideo([self, outcome = std::move(outcome)](bool completed) {
+        if (Allads* facade = self.get()) facade->world().guarded(*facade, "CompleteMethod", [&] { outcome(completed); });
+    });
+}
+
+void Allads::writeClosedLine(bool completed) {
+    mediation().debugText(std::string("Closed rewarded from:  -> Completed ") + (completed ? "True" : "False"));
+}
+
+void Allads::dropWaitingSkip() {
+    zb::Preferences& prefs = world().prefs();
+    if (prefs.hasKey(SavedKeys::SkipLevel)) prefs.deleteKey(SavedKeys::SkipLevel);
 }
 
 void Allads::AdmobBannershow() {
@@ -63,9 +87,10 @@ void Allads::AdmobBannerHide() { mediation().hideBanner(); }
 
 void Allads::restart() { world().scenes().load(kAdTestScene); }
 
+// A video closed early ends its skip too: a later video is asked for by another tap.
 void Allads::CompleteMethod(bool completed) {
-    mediation().debugText(std::string("Closed rewarded from:  -> Completed ") + (completed ? "True" : "False"));
-    if (!completed) return;
+    writeClosedLine(completed);
+    if (!completed) return dropWaitingSkip();
     zb::Preferences& prefs = world().prefs();
     prefs.setInt(SavedKeys::WatchYes, 1);
     world().log().write("completedvideo");

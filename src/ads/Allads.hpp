@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Ref.hpp"
 
@@ -22,6 +24,8 @@ public:
     void ApplovinAd();
     void VideoNetworkIntAd();
     void ShowRewardedVideo();
+    // A rewarded video whose outcome is the caller's own (the garage's unlock), never a skip.
+    void ShowRewardedVideoFor(std::function<void(bool completed)> onClosed);
     void AdmobBannershow();
     void AdmobBannerHide();
     void restart();
@@ -30,4 +34,7 @@ public:
 
 private:
     zb::AdMediation& mediation() const;
+    void showVideo(std::function<void(bool completed)> outcome);
+    void writeClosedLine(bool completed);
+    void dropWaitingSkip();
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,18 +90,75 @@ TEST_F(AlladsWorld, VideoClosedEarlyOrWithoutSkipPaysNothing) {
     Allads::instance->CompleteMethod(false);
     w.frame(kStep);
     EXPECT_EQ(prefs().getInt(SavedKeys::SavedQuest), 3);
-    EXPECT_TRUE(prefs().hasKey(SavedKeys::SkipLevel));
     EXPECT_FALSE(prefs().hasKey(SavedKeys::WatchYes));
     EXPECT_FALSE(w.log().contains("completedvideo"));
     EXPECT_EQ(w.scenes().activeName(), "AdsMenu");
     EXPECT_EQ(ads.back().value("text", ""), "Closed rewarded from:  -> Completed False");
 
-    prefs().deleteKey(SavedKeys::SkipLevel);
     Allads::instance->CompleteMethod(true);  // watched, but no skip was asked for
     w.frame(kStep);
     EXPECT_EQ(prefs().getInt(SavedKeys::WatchYes), 1);
     EXPECT_EQ(prefs().getInt(SavedKeys::SavedQuest), 3);
     EXPECT_EQ(w.scenes().activeName(), "AdsMenu");
+}
+
+// A skip whose video never played to the end (none ready, closed early, or left by an earlier
+// run) is dropped: a later video that no skip asked for pays no level.
+TEST_F(AlladsWorld, AStaleSkipNeverTurnsALaterVideoIntoASkip) {
+    struct Case {
+        const char* how;
+        std::function<void()> leaveSkip;
+    };
+    const Case cases[] = {
+        {"no video ready",
+         [this] {
+             w.settings().set("ads", "none");
+             prefs().setInt(SavedKeys::SkipLevel, 1);
+             Allads::instance->ShowRewardedVideo();
+         }},
+        {"closed early",
+         [this] {
+             w.settings().set("ads", "close-early");
+             prefs().setInt(SavedKeys::SkipLevel, 1);
+             Allads::instance->ShowRewardedVideo();
+         }},
+        {"an earlier run",
+         [this] {
+             prefs().setInt(SavedKeys::SkipLevel, 1);
+             Allads::instance = nullptr;  // the app starts again over the same store
+             w.scenes().loadNow("AdsMenu");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        prefs().setInt(SavedKeys::SavedQuest, 3);
+        c.leaveSkip();
+        runFor(zb::AdMediation::kPlaySeconds);
+        EXPECT_FALSE(prefs().hasKey(SavedKeys::SkipLevel));
+
+        w.settings().set("ads", "fill");
+        Allads::instance->ShowRewardedVideo();  // a video no skip asked for
+        runFor(zb::AdMediation::kPlaySeconds);
+        EXPECT_EQ(prefs().getInt(SavedKeys::WatchYes), 1);
+        EXPECT_EQ(prefs().getInt(SavedKeys::SavedQuest), 3);
+        EXPECT_EQ(w.scenes().activeName(), "AdsMenu");
+    }
+}
+
+// The garage's video reports to the garage alone, even with a skip waiting.
+TEST_F(AlladsWorld, AVideoWithItsOwnOutcomeNeverPaysASkip) {
+    for (const char* mode : {"fill", "close-early"}) {
+        SCOPED_TRACE(mode);
+        w.settings().set("ads", mode);
+        prefs().setInt(SavedKeys::SavedQuest, 3);
+        prefs().setInt(SavedKeys::SkipLevel, 1);
+        std::vector<bool> outcomes;
+        Allads::instance->ShowRewardedVideoFor([&](bool completed) { outcomes.push_back(completed); });
+        runFor(zb::AdMediation::kPlaySeconds);
+        EXPECT_EQ(outcomes, std::vector<bool>{std::string(mode) == "fill"});
+        EXPECT_EQ(prefs().getInt(SavedKeys::SavedQuest), 3);
+        EXPECT_EQ(w.scenes().activeName(), "AdsMenu");
+    }
 }
 
 // The rewarded video through the mediation in each mode: the report comes later, never inside
@@ -130,7 +188,7 @@ TEST_F(AlladsWorld, RewardedVideoInEachMediationMode) {
         runFor(zb::AdMediation::kPlaySeconds);
         EXPECT_EQ(calls("rewardedClosed"), c.closedReports);
         EXPECT_EQ(prefs().getInt(SavedKeys::SavedQuest), c.savedQuestAfter);
-        EXPECT_EQ(prefs().hasKey(SavedKeys::SkipLevel), c.savedQuestAfter == 0);
+        EXPECT_FALSE(prefs().hasKey(SavedKeys::SkipLevel)) << "paid, or dropped with its video";
     }
 }
 

@@ -16,7 +16,7 @@ until active SkipLevel true 80
 ads close-early
 click SkipLevel/watchVideo
 wait 1
-expect prefs skiplvl 1
+expect prefs skiplvl 0
 expect prefs SavedQuest 6
 expect active SkipLevel true
 expect timescale 0
