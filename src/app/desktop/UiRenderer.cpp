@@ -6,6 +6,7 @@
 #include "app/desktop/Mat4.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Pictures.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiRect.hpp"
@@ -143,8 +144,16 @@ void UiRenderer::drawImage(const UiRect& r, const Image& image, Colour colour) {
     }
     if (x1 <= x0 || y1 <= y0) return;
     std::vector<Vertex> v;
+    if (auto picture = Pictures::find(image.sprite)) {
+        // A part fill shows the part of the picture it covers, not a squeezed whole.
+        quad(v, x0, y0, x1, y1, (x0 - r.position.x) / r.size.x, (y0 - r.position.y) / r.size.y,
+             (x1 - r.position.x) / r.size.x, (y1 - r.position.y) / r.size.y);
+        glBindTexture(GL_TEXTURE_2D, textureFor(picture));
+        submit(v, kTexture, colour, &r, 0, radial);
+        return;
+    }
     quad(v, x0, y0, x1, y1, 0, 0, 1, 1);
-    // No sprite art ships: a named sprite is a rounded panel in its colour.
+    // A sprite without a picture is a rounded panel in its colour.
     float radius = image.sprite.empty() ? 0 : std::min(16.0f, std::min(r.size.x, r.size.y) * 0.2f);
     submit(v, kSolid, colour, &r, radius, radial);
 }

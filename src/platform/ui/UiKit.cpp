@@ -1,6 +1,7 @@
 #include "platform/ui/UiKit.hpp"
 
 #include "platform/core/World.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
@@ -36,6 +37,23 @@ zb::Text& text(zb::SceneObject& parent, const std::string& name, Rect r, const s
     t.fontSize = size;
     t.color = colour;
     return t;
+}
+
+zb::SceneObject& button(zb::SceneObject& parent, const std::string& name, Rect r, zb::Colour colour,
+                        const std::string& label, std::function<void()> onClick) {
+    zb::SceneObject& b = image(parent, name, r, colour, "button").object();
+    auto& tap = b.add<zb::Button>();
+    if (onClick) tap.addListener(std::move(onClick));
+    text(b, "label", r, label, r.h > 60 ? 32 : 26, kWhite);
+    return b;
+}
+
+zb::SceneObject& dialog(zb::SceneObject& parent, const std::string& name, Rect card, const std::string& title) {
+    zb::SceneObject& d = image(parent, name, kFullScreen, kDimmer).object();
+    image(d, "card", card, kCard, "panel");
+    text(d, "title", {card.x + 20, card.y + 16, card.w - 40, 60}, title, 40, kInk);
+    d.setShown(false);
+    return d;
 }
 
 }  // namespace zb::uikit
