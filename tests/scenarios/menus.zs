@@ -3,7 +3,7 @@
 call MenuStandIn.play
 frames 2
 expect scene CrazylevelScene
-call MenuStandIn.setLevel 3
+call CLManager.setLevel 3
 expect log "Level locked"
 click level1
 frames 2
