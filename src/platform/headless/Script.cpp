@@ -121,6 +121,10 @@ const ConditionSpec kConditions[] = {
     {"text PATH \"S\"", "the object's text"},
     {"log \"S\"", "that log line was written at any time in the run"},
     {"analytics \"S\"", "that analytics event was sent at any time in the run"},
+    {"flag PATH NAME true|false", "that bool flag of the object's animator"},
+    {"canvas PATH true|false", "whether the object's canvas is enabled"},
+    {"interactable PATH true|false", "whether the object's button takes taps"},
+    {"destroyed PATH", "no object has that path any more (destroyed, or never there)"},
 };
 
 BadLine badCondition() {
@@ -149,6 +153,15 @@ Condition condition(const Args& args) {
     if (kind == "text") return form(3), Condition{.kind = K::Text, .subject = args[1], .text = args[2]};
     if (kind == "log") return form(2), Condition{.kind = K::Log, .subject = args[1]};
     if (kind == "analytics") return form(2), Condition{.kind = K::Analytics, .subject = args[1]};
+    if (kind == "flag")
+        return form(4), Condition{.kind = K::Flag, .subject = args[1], .text = args[2],
+                                  .shown = oneOf(args[3], "true", "false")};
+    if (kind == "canvas")
+        return form(3), Condition{.kind = K::Canvas, .subject = args[1], .shown = oneOf(args[2], "true", "false")};
+    if (kind == "interactable")
+        return form(3),
+               Condition{.kind = K::Interactable, .subject = args[1], .shown = oneOf(args[2], "true", "false")};
+    if (kind == "destroyed") return form(2), Condition{.kind = K::Destroyed, .subject = args[1]};
     throw badCondition();
 }
 
@@ -179,6 +192,12 @@ Action stickAction(const Args& args) {
     if (args.size() == 1 && args[0] == "release") return Stick{std::nullopt};
     need(args, 2, "stick X Y | stick release");
     return Stick{Vec2{axis(args[0]), axis(args[1])}};
+}
+
+template <bool Driving>
+Action steerAction(const Args& args) {
+    if (args.size() < 2) throw BadLine(Driving ? "usage: drive-to PATH... TIMEOUT" : "usage: walk-to PATH... TIMEOUT");
+    return Steer{Driving, Args(args.begin(), args.end() - 1), seconds(args.back())};
 }
 
 Action untilAction(const Args& args) {
@@ -237,6 +256,14 @@ const CommandSpec kCommands[] = {
      }},
     {"capture", "capture FILE", "write the last drawn frame as PNG (headless: none is drawn; noted, not an error)",
      [](const Args& a) -> Action { return need(a, 1, "capture FILE"), Capture{a[0]}; }},
+    {"walk-to", "walk-to PATH... TIMEOUT",
+     "push the stick to walk the steered figure to each object in turn (reached, destroyed or hidden); "
+     "let go when the game stands still (time scale 0); exit 1 if TIMEOUT seconds pass first",
+     steerAction<false>},
+    {"drive-to", "drive-to PATH... TIMEOUT",
+     "drive the bus with the driving controls through each object in turn, braking to a stop at the last; "
+     "let go when the game stands still; exit 1 if TIMEOUT seconds pass first",
+     steerAction<true>},
     {"expect", "expect CONDITION", "fail (exit 1) unless CONDITION holds now",
      [](const Args& a) -> Action { return Expect{condition(a)}; }},
     {"until", "until CONDITION TIMEOUT",

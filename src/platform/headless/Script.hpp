@@ -31,21 +31,23 @@ struct Net { bool online; };
 struct Clock { std::optional<long long> advance; DateTime at; };  // advance by seconds, else set
 struct SetPref { std::string key; int32_t value; };
 struct Capture { std::string file; };
+// Stick (walking) or driving-control input that heads for each named object in turn.
+struct Steer { bool driving; std::vector<std::string> points; double timeout; };
 
 // What `expect` checks and `until` waits for.
 struct Condition {
-    enum class Kind { Prefs, Scene, Timescale, Active, Text, Log, Analytics };
+    enum class Kind { Prefs, Scene, Timescale, Active, Text, Log, Analytics, Flag, Canvas, Interactable, Destroyed };
     Kind kind{};
     std::string subject{};  // prefs key, scene name, object path, or the log/analytics line
-    std::string text{};     // expected text (Text)
+    std::string text{};     // expected text (Text), animator flag name (Flag)
     double number = 0;     // expected value (Prefs, Timescale)
-    bool shown = false;    // expected state (Active)
+    bool shown = false;    // expected state (Active, Flag, Canvas, Interactable)
 };
 struct Expect { Condition condition; };
 struct Until { Condition condition; double timeout; };
 
 using Action = std::variant<Wait, Frames, Call, Click, KeyChange, Press, Hold, Stick, Drive, Ads, Net, Clock,
-                            SetPref, Capture, Expect, Until>;
+                            SetPref, Capture, Steer, Expect, Until>;
 
 struct Line {
     int number;

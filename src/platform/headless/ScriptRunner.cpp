@@ -106,6 +106,8 @@ void ScriptRunner::perform(const script::Line& line) {
                 if (!world_.system().captureScreen(a.file))
                     notes_ << "line " << line.number << ": capture " << a.file
                            << ": nothing written (no frame has been drawn; headless runs draw none)\n";
+            } else if constexpr (std::is_same_v<A, script::Steer>) {
+                steer(a);
             } else if constexpr (std::is_same_v<A, script::Expect>) {
                 if (auto seen = unmet(a.condition)) throw Failure{1, line.text + " failed: " + *seen};
             } else if constexpr (std::is_same_v<A, script::Until>) {
@@ -197,6 +199,10 @@ std::optional<std::string> ScriptRunner::unmet(const script::Condition& c) const
         }
         case K::Log: return seenIn(world_.log().lines(), c.subject, "log line");
         case K::Analytics: return seenIn(world_.analytics().events(), c.subject, "analytics event");
+        case K::Flag:
+        case K::Canvas:
+        case K::Interactable:
+        case K::Destroyed: return unmetOnObject(c);
     }
     return std::nullopt;
 }

@@ -37,8 +37,10 @@ private:
     void call(const script::Call& c);
     void click(const script::Click& c);
     void until(const script::Line& line, const script::Until& u);
+    void steer(const script::Steer& s);
     // Nothing when the condition holds, else what was seen ("saw ...").
     std::optional<std::string> unmet(const script::Condition& c) const;
+    std::optional<std::string> unmetOnObject(const script::Condition& c) const;
     Behaviour* instanceOf(const std::string& className) const;
 
     World& world_;

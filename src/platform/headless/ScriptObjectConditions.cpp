@@ -1,0 +1,48 @@
+// The runner's conditions on one object's parts: an animator flag, a canvas, a button, and
+// whether the object is still there.
+#include "platform/anim/Animator.hpp"
+#include "platform/core/World.hpp"
+#include "platform/headless/ScriptRunner.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+
+namespace zb {
+
+namespace {
+
+std::optional<std::string> compare(bool seen, bool wanted) {
+    if (seen == wanted) return std::nullopt;
+    return std::string("saw ") + (seen ? "true" : "false");
+}
+
+}  // namespace
+
+std::optional<std::string> ScriptRunner::unmetOnObject(const script::Condition& c) const {
+    using K = script::Condition::Kind;
+    SceneObject* o = world_.find(c.subject);
+    if (c.kind == K::Destroyed) {
+        if (!o) return std::nullopt;
+        return "saw it still there" + std::string(o->shownInHierarchy() ? "" : " (hidden)");
+    }
+    if (!o) return "saw no object " + c.subject;
+    switch (c.kind) {
+        case K::Flag: {
+            const Animator* anim = o->get<Animator>();
+            if (!anim) return "saw no animator on " + c.subject;
+            return compare(anim->getBool(c.text), c.shown);
+        }
+        case K::Canvas: {
+            const Canvas* canvas = o->get<Canvas>();
+            if (!canvas) return "saw no canvas on " + c.subject;
+            return compare(canvas->enabled(), c.shown);
+        }
+        case K::Interactable: {
+            const Button* button = o->get<Button>();
+            if (!button) return "saw no button on " + c.subject;
+            return compare(button->interactable, c.shown);
+        }
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace zb
