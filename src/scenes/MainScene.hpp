@@ -20,6 +20,8 @@ using Kind = zb::Shape::Kind;
 
 // Physics layer of buildings and walls: the follow camera's line of sight stops at it.
 constexpr int kSceneryLayer = 8;
+// Physics layer of what a driver must not touch: the bus's sensor fails the level on it.
+constexpr int kObstacleLayer = 10;
 // Height of the bus's origin (the middle of its body) when it stands on its wheels.
 constexpr float kBusRestHeight = 1.3f;
 

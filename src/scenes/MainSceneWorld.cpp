@@ -30,6 +30,8 @@ constexpr Vec3 kSchool{-10, 0, 130};
 constexpr Vec3 kCourse{36, 0, 20};
 
 // A building shell: four walls with a door gap in the wall facing +X (the road), and a roof.
+// "doorway" just outside the gap and "hall" just inside are the places a walker heads for to
+// go in or out.
 SceneObject& building(SceneObject& parent, const std::string& name, Vec3 at, Vec3 size, Colour wall,
                       Colour roof) {
     SceneObject& b = node(parent, name, at);
@@ -41,6 +43,8 @@ SceneObject& building(SceneObject& parent, const std::string& name, Vec3 at, Vec
     shape(b, "frontWallA", Kind::Box, {hx, h / 2, -hz + side / 2}, {t, h, side}, wall, true);
     shape(b, "frontWallB", Kind::Box, {hx, h / 2, hz - side / 2}, {t, h, side}, wall, true);
     shape(b, "roof", Kind::Box, {0, h + 0.2f, 0}, {size.x + 1, 0.4f, size.z + 1}, roof);
+    node(b, "doorway", {hx + 1, 0, 0});
+    node(b, "hall", {hx - 1.5f, 0, 0});
     return b;
 }
 
@@ -85,18 +89,21 @@ void buildBuildings(zb::World& world, GameManager& gm) {
     inside.transform().setPosition(kHouse);
     shape(inside, "floor", Kind::Box, {0, 0.02f, 0}, {11.6f, 0.04f, 9.6f}, kWood);
     shape(inside, "bathroomWall", Kind::Box, {-2, 1.5f, 1.5f}, {0.2f, 3, 4}, kTile, true);
-    shape(inside, "basin", Kind::Box, {-4.5f, 0.9f, 3.8f}, {1.2f, 0.3f, 0.8f}, kTile);
+    // The counter under the basin stands on the floor, so that a walker stops at it.
+    shape(inside, "basin", Kind::Box, {-4.5f, 0.5f, 3.8f}, {1.2f, 1, 0.8f}, kTile, true);
     shape(inside, "mirror", Kind::Box, {-4.5f, 1.8f, 4.6f}, {1, 0.8f, 0.05f}, {0.7f, 0.85f, 0.95f, 1});
-    shape(inside, "bed", Kind::Box, {-4, 0.3f, -3}, {2, 0.6f, 3}, {0.3f, 0.4f, 0.8f, 1});
-    shape(inside, "table", Kind::Box, {2, 0.4f, -2.5f}, {1.5f, 0.8f, 1}, kWood);
+    shape(inside, "bed", Kind::Box, {-4, 0.3f, -3}, {2, 0.6f, 3}, {0.3f, 0.4f, 0.8f, 1}, true);
+    shape(inside, "table", Kind::Box, {2, 0.4f, -2.5f}, {1.5f, 0.8f, 1}, kWood, true);
     gm.houseInside = inside;
 
     SceneObject& school = building(town, "School", kSchool, {20, 6, 16}, kSchoolWall, kRoof);
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 3; ++col)
             shape(school, "desk" + std::to_string(row * 3 + col + 1), Kind::Box,
-                  {-6.0f + 3 * col, 0.4f, 2.0f + 3 * row}, {1.2f, 0.8f, 0.8f}, kWood);
+                  {-6.0f + 3 * col, 0.4f, 2.0f + 3 * row}, {1.2f, 0.8f, 0.8f}, kWood, true);
     shape(school, "shelf", Kind::Box, {6, 1, -6.5f}, {3, 2, 0.6f}, kWood, true);
+    // The back row behind the first desks, along which a pupil reaches a seat.
+    node(school, "backRow", {8.5f, 0, 3.2f});
     gm.School = school;
 }
 
@@ -109,13 +116,13 @@ struct Pose {
 constexpr std::array<Pose, 12> kLevelStarts{{
     {{-14.5f, 0, -1}, 0},   // 1 by the bed, the basin ahead
     {{2, 0, -4}, 90},       // 2 driver facing the bus door
-    {{-13, 0, -1}, 180},    // 3 bedroom, the bag ahead
+    {{-11, 0, -1}, 180},    // 3 bedroom, the bag ahead
     {{10, kBusRestHeight, 20}, 0},  // 4 the bus on the road
     {{3, 0, 130}, -90},     // 5 at the school door
     {{6, 0, 117}, 0},       // 6 driver in the school lot, the bucket ahead
     {{4, 0, 129}, -90},     // 7 outside the door, the teacher in sight inside
     {{4, 0, -4}, 90},       // 8 driver facing the bus door
-    {{-12, 0, 0}, 90},      // 9 facing the front door
+    {{-11, 0, -1}, 90},     // 9 facing the front door
     {{0, 0, -4}, 90},       // 10 driver facing the bus door
     {kCourse, 0},           // 11 (the bus uses busPos[2])
     {{4, 0, -4}, 90},       // 12 driver facing the bus door
@@ -172,6 +179,13 @@ void busStops(LevelRoot& l, std::initializer_list<float> stopsZ) {
     }
 }
 
+// The finish line at the second desk of the front row and, after it in the chain, the seat
+// behind that desk, facing it.
+void classSeat(SceneObject& goals) {
+    zone(goals, "ClassDesk", "finishLine", kSchool + Vec3{-3, 0, 3.2f}, {1.2f, 2, 1.2f});
+    node(goals, "Seat", kSchool + Vec3{-3, 0.45f, 3}).transform().setLocalAngles({0, 180, 0});
+}
+
 void hideAllButFirstGoal(SceneObject& goals) {
     for (int i = 1; i < goals.transform().childCount(); ++i) goals.child(i)->setShown(false);
 }
@@ -193,7 +207,7 @@ void buildLevels(zb::World& world, GameManager& gm) {
     }
 
     // 3: the bag in the bedroom, then the waiting bus.
-    SceneObject& bagZone = zone(roots[2].goals, "BagSpot", "BagPick", house + Vec3{-3, 0, -3.5f}, {1.2f, 2, 1.2f});
+    SceneObject& bagZone = zone(roots[2].goals, "BagSpot", "BagPick", house + Vec3{-1, 0, -3.5f}, {1.2f, 2, 1.2f});
     shape(bagZone, "bagGlow", Kind::Sphere, {0, 0.2f, 0}, {0.3f, 0.3f, 0.3f}, {1, 1, 0.4f, 0.6f});
     shape(bagZone, "bagTarget", Kind::Box, {0, 0.2f, -0.6f}, {0.4f, 0.4f, 0.2f}, {0.2f, 0.5f, 0.9f, 1});
     zone(roots[2].goals, "WaitingBus", "finishLine", {7.6f, 0, 2}, {1.4f, 2, 2});
@@ -209,18 +223,20 @@ void buildLevels(zb::World& world, GameManager& gm) {
 
     // 5: the book from the shelf, then the seat (child 1 of the chain at the finish line).
     zone(roots[4].goals, "BookShelf", "BookPick", school + Vec3{6, 0, -5.5f}, {1.5f, 2, 1.2f}, 180);
-    zone(roots[4].goals, "ClassDesk", "finishLine", school + Vec3{-3, 0, 4}, {2, 2, 2});
-    node(roots[4].goals, "Seat", school + Vec3{-3, 0.45f, 5}).transform().setLocalAngles({0, 180, 0});
+    classSeat(roots[4].goals);
 
     // 6: the bucket, then the four dirty spots around the parked bus (the last one wins).
     zone(roots[5].goals, "BucketSpot", "BookPick", {6, 0, 122}, {1.5f, 2, 1.5f}, 90);
-    const std::array<Vec3, 4> spots{{{14.2f, 0, 123.7f}, {14.2f, 0, 128.3f}, {17.8f, 0, 128.3f}, {17.8f, 0, 123.7f}}};
+    // Beside the bus, clear of its sides: the bus itself must not stand in a cleaning zone.
+    const std::array<Vec3, 4> spots{{{13.6f, 0, 123.7f}, {13.6f, 0, 128.3f}, {18.4f, 0, 128.3f}, {18.4f, 0, 123.7f}}};
     for (int n = 0; n < 4; ++n)
-        zone(roots[5].goals, "BMud" + std::to_string(n + 1), "BusClean", spots[n], {1.2f, 2, 1.6f}, n < 2 ? 90 : -90);
+        zone(roots[5].goals, "BMud" + std::to_string(n + 1), "BusClean", spots[n], {1.2f, 2, 1.2f}, n < 2 ? 90 : -90);
+    // Round the bus's nose from one side to the other.
+    node(roots[5].root, "busNoseLeft", {13.6f, 0, 131.5f});
+    node(roots[5].root, "busNoseRight", {18.4f, 0, 131.5f});
 
     // 7: back to the class past the teacher.
-    zone(roots[6].goals, "ClassDesk", "finishLine", school + Vec3{-3, 0, 4}, {2, 2, 2});
-    node(roots[6].goals, "Seat", school + Vec3{-3, 0.45f, 5}).transform().setLocalAngles({0, 180, 0});
+    classSeat(roots[6].goals);
     SceneObject& teacher = node(roots[6].root, "Teacher", school + Vec3{4, 0, -2});
     teacher.add<zb::Figure>().body = {0.6f, 0.1f, 0.4f, 1};
     teacher.add<zb::Animator>().setBool("idle", true);
@@ -245,6 +261,7 @@ void buildLevels(zb::World& world, GameManager& gm) {
         SceneObject& cone = shape(cones, "Cone" + std::to_string(i + 1), Kind::Cylinder, kCourse + Vec3{x, 0.4f, z},
                                   {0.6f, 0.8f, 0.6f}, kCone);
         cone.setTag("Hit");
+        cone.setLayer(kObstacleLayer);
         cone.add<zb::BoxCollider>(Vec3{0.6f, 0.8f, 0.6f});
     }
     SceneObject& verges = node(roots[10].root, "Verges");

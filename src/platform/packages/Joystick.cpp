@@ -38,9 +38,12 @@ void Joystick::walk(SceneObject& figure, float distance) {
     if (distance == 0) return;
     Transform& t = figure.transform();
     Vec3 direction = t.forward() * (distance > 0 ? 1.0f : -1.0f);
-    Vec3 chest = t.position() + Vec3::up() * kChestHeight;
     const RigidBody* own = figure.get<RigidBody>();
-    if (world().physics().raycast(chest, direction, std::abs(distance) + kBodyRadius, ~0u, own)) return;
+    // At the chest for walls, at the knees for beds, tables and counters.
+    for (float height : {kChestHeight, kKneeHeight})
+        if (world().physics().raycast(t.position() + Vec3::up() * height, direction, std::abs(distance) + kBodyRadius,
+                                      ~0u, own))
+            return;
     t.translate({0, 0, distance});
 }
 

@@ -15,7 +15,7 @@ namespace zb {
 // object is drawn only while it is activated. A finger pressed on its rectangle drags the stick
 // (zoneRadius canvas units from the centre is full deflection); otherwise the axes come from the
 // input's stick (keys, gamepad, scripts). A child "knob" with a rectangle follows the axes.
-// The figure stops short of solid colliders in its way.
+// The figure stops short of solid colliders in its way, from knee to chest height.
 class Joystick : public Behaviour {
 public:
     std::string stickName = "Move_Turn_Joystick";
@@ -43,6 +43,7 @@ private:
     void placeKnob();
     void walk(SceneObject& figure, float distance);
     static constexpr float kChestHeight = 0.9f;  // above the figure's origin at its feet
+    static constexpr float kKneeHeight = 0.3f;
     static constexpr float kBodyRadius = 0.35f;   // kept clear of walls
     Vec2 axes_{};
     bool held_ = false;
