@@ -85,10 +85,8 @@ void levelTiles(SceneObject& canvas, CLManager& map) {
 }
 
 void skipAndBack(zb::World& world, SceneObject& canvas, CLManager& map) {
-    SceneObject& skip = ui::button(canvas, "skipbtn", {490, 580, 300, 90}, ui::kReward, "Skip a level",
-                                   zb::Operations::bind(map, "watchVideo"));
-    skip.findChild("label")->get<zb::UiRect>()->position.x += 30;
-    ui::image(skip, "video", {505, 598, 54, 54}, ui::kWhite, "video");
+    SceneObject& skip = ui::iconButton(canvas, "skipbtn", {490, 580, 300, 90}, ui::kReward, "Skip a level", "video",
+                                       zb::Operations::bind(map, "watchVideo"));
     map.skipbtn = skip;
     ui::button(canvas, "back", {40, 590, 200, 80}, ui::kStop, "Back",
                [&world] { world.scenes().load(kMenuScene); });

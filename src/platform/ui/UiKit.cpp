@@ -48,6 +48,17 @@ zb::SceneObject& button(zb::SceneObject& parent, const std::string& name, Rect r
     return b;
 }
 
+zb::SceneObject& iconButton(zb::SceneObject& parent, const std::string& name, Rect r, zb::Colour colour,
+                            const std::string& label, const std::string& picture, std::function<void()> onClick) {
+    zb::SceneObject& b = button(parent, name, r, colour, label, std::move(onClick));
+    const float side = r.h * 0.72f, margin = (r.h - side) / 2;
+    zb::UiRect* words = b.findChild("label")->get<zb::UiRect>();
+    words->position.x += side + margin;
+    words->size.x -= side + margin;
+    image(b, "icon", {r.x + margin * 1.5f, r.y + margin, side, side}, kWhite, picture);
+    return b;
+}
+
 zb::SceneObject& dialog(zb::SceneObject& parent, const std::string& name, Rect card, const std::string& title) {
     zb::SceneObject& d = image(parent, name, kFullScreen, kDimmer).object();
     image(d, "card", card, kCard, "panel");

@@ -39,6 +39,9 @@ zb::Text& text(zb::SceneObject& parent, const std::string& name, Rect r, const s
 // A rounded tappable picture with its label on top (a label takes no taps).
 zb::SceneObject& button(zb::SceneObject& parent, const std::string& name, Rect r, zb::Colour colour,
                         const std::string& label, std::function<void()> onClick = {});
+// The same with a picture at its left, the label beside it.
+zb::SceneObject& iconButton(zb::SceneObject& parent, const std::string& name, Rect r, zb::Colour colour,
+                            const std::string& label, const std::string& picture, std::function<void()> onClick = {});
 // A hidden full-screen dimmer with a light card in the middle and a title at its top: a dialog.
 zb::SceneObject& dialog(zb::SceneObject& parent, const std::string& name, Rect card, const std::string& title);
 
