@@ -13,6 +13,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -155,6 +156,26 @@ TEST_F(UiFixture, DrawListOrderAndOpacityProduct) {
     EXPECT_FLOAT_EQ(list[2].alpha, 0.1f);
     EXPECT_NE(list[2].text, nullptr);
     EXPECT_NE(list[0].button, nullptr);
+}
+
+// The parking light: its animator's "blink" flag pulses it; the animator switched off holds it.
+TEST_F(UiFixture, AnImageBlinksWhileItsAnimatorRunsWithBlinkUp) {
+    SceneObject& light = addElement("light", {0, 0, 50, 20});
+    light.add<Image>();
+    auto& blinking = light.add<Animator>();
+    blinking.setBool("blink", true);
+    auto alpha = [&] { return w.ui().drawList().back().alpha; };
+    float lowest = 1, highest = 0;
+    for (int i = 0; i < 60; ++i) {
+        w.frame(1.0f / 60);
+        lowest = std::min(lowest, alpha());
+        highest = std::max(highest, alpha());
+    }
+    EXPECT_LT(lowest, 0.3f);
+    EXPECT_GT(highest, 0.95f);
+    blinking.setEnabled(false);
+    w.frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(alpha(), 1);
 }
 
 TEST(UiImage, FillAmountIsClampedAndNaNIsEmpty) {

@@ -1,7 +1,10 @@
 #include "platform/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
+#include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -21,9 +24,15 @@ const T* liveOn(const SceneObject& obj) {
     return c && c->live() ? c : nullptr;
 }
 
+// A panel's opacity, pulsing while the object's own animator runs with its "blink" flag up.
 float opacityOf(const SceneObject& obj) {
+    constexpr double kBlinkPeriod = 0.8;  // seconds of game time
     const PanelOpacity* p = obj.get<PanelOpacity>();
-    return p ? p->alpha : 1.0f;
+    float alpha = p ? p->alpha : 1.0f;
+    const Animator* blink = liveOn<Animator>(obj);
+    if (!blink || !blink->getBool("blink")) return alpha;
+    double phase = std::cos(2 * std::numbers::pi * obj.world().time().time / kBlinkPeriod);
+    return alpha * static_cast<float>(0.6 + 0.4 * phase);
 }
 
 bool drawable(const SceneObject& obj) { return obj.alive() && !obj.destroyRequested() && obj.shown(); }
