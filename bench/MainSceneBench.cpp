@@ -1,15 +1,20 @@
 // One headless frame of the play scene, per level, in its opening and during play, against a
-// bare loop calling 1,000 functions in the same run (the core benchmark's yardstick).
+// bare loop calling 1,000 functions in the same run (the core benchmark's yardstick); and each
+// level played to its win by its scenario script (zones, sequences, the walker and the bus
+// driven by stick and pedals), as a multiple of real time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "levels/GameManager.hpp"
 #include "menus/SavedKeys.hpp"
 #include "platform/core/World.hpp"
+#include "platform/headless/ScriptRunner.hpp"
 
 namespace {
 
@@ -65,6 +70,38 @@ void BM_MainSceneFrame(benchmark::State& state) {
     state.counters["play_ratio"] = play / bare;
 }
 BENCHMARK(BM_MainSceneFrame)->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A level played from its opening to its win; real_time_x is the frame's share of 1/60 s.
+void BM_MainSceneMission(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    auto parsed = zb::ScriptParser::parseFile(std::string(ZEMBROOK_SCENARIOS) + "/play_level" +
+                                              std::to_string(level) + ".zs");
+    if (!std::holds_alternative<zb::Script>(parsed)) {
+        state.SkipWithError("no play-through script for this level");
+        return;
+    }
+    std::vector<double> took;
+    int exitCode = 0;
+    for (auto _ : state) {
+        zb::World world;
+        world.prefs().setInt(SavedKeys::Quest, level - 1);
+        world.prefs().setInt(SavedKeys::TutorialSeen, 1);
+        world.scenes().loadNow("MainScene");
+        std::ostringstream notes;
+        zb::ScriptRunner runner(world, [&] {
+            auto start = std::chrono::steady_clock::now();
+            world.frame(kStep);
+            took.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+        }, notes);
+        exitCode = runner.run(std::get<zb::Script>(parsed)).exitCode;
+    }
+    if (exitCode != 0) state.SkipWithError("the play-through did not win the level");
+    double median = medianNs(took);
+    state.counters["frames"] = static_cast<double>(took.size());
+    state.counters["frame_us"] = median / 1000;
+    state.counters["real_time_x"] = kStep * 1e9 / median;
+}
+BENCHMARK(BM_MainSceneMission)->DenseRange(1, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
