@@ -97,7 +97,8 @@ void buildHud(SceneObject& canvas, GameManager& gm) {
     SceneObject& info = button(canvas, gm, "Info", {1112, 12, 72, 72}, hudButton, "infoBtn");
     gm.infoBtn = info;
 
-    SceneObject& map = picture(canvas, "map", {12, 12, 220, 220}, {0.1f, 0.2f, 0.1f, 0.7f}, "minimap_frame");
+    // Top right, under the pause and info buttons: the top left is the rectangle banner's.
+    SceneObject& map = picture(canvas, "map", {1048, 96, 220, 220}, {0.1f, 0.2f, 0.1f, 0.7f}, "minimap_frame");
     map.add<zb::Minimap>().followTarget = gm.Character;
     gm.map = map;
 
@@ -112,7 +113,7 @@ void buildHud(SceneObject& canvas, GameManager& gm) {
     // The on-foot action buttons; their actions belong to the walker's button functions.
     SceneObject& sprint = pictureButton(canvas, "SprintBtn", {1110, 480, 130, 130}, hudButton, "Sprint");
     gm.SprintBtn = sprint;
-    SceneObject& wash = pictureButton(canvas, "washBtn", {1110, 320, 130, 130}, hudButton, "Wash");
+    SceneObject& wash = pictureButton(canvas, "washBtn", {1110, 336, 130, 130}, hudButton, "Wash");
     wash.setShown(false);
     gm.washBtn = wash;
 
@@ -160,18 +161,19 @@ void buildMomentPictures(SceneObject& canvas, GameManager& gm) {
 
 // `info` is the backdrop of both cards; the information card covers the instruction card
 // entirely, so showing `info` again for it never brings the instruction card back to view.
+// The cards keep clear of the rectangle banner at the top left.
 void buildCards(SceneObject& canvas, GameManager& gm) {
     SceneObject& info = picture(canvas, "info", kFull, kDim);
-    const Rect card{290, 150, 700, 420}, words{330, 230, 620, 200}, ok{540, 470, 200, 70};
+    const Rect card{320, 150, 640, 420}, words{350, 230, 580, 200}, ok{540, 470, 200, 70};
 
     SceneObject& instruction = picture(info, "instructionOne", card, kCard, "panel");
-    text(instruction, "title", {310, 165, 660, 50}, "Mission", 40);
+    text(instruction, "title", {340, 165, 600, 50}, "Mission", 40);
     gm.instructionText = text(instruction, "instructionText", words, "");
     button(instruction, gm, "startOk", ok);
     gm.instructionOne = instruction;
 
     SceneObject& about = picture(info, "InfoInstruction", card, kCard, "panel");
-    text(about, "title", {310, 165, 660, 50}, "Mission", 40);
+    text(about, "title", {340, 165, 600, 50}, "Mission", 40);
     gm.InfoText = text(about, "InfoText", words, "");
     button(about, gm, "InfoOk", ok);
     about.setShown(false);
@@ -238,9 +240,10 @@ void buildFade(SceneObject& canvas, GameManager& gm) {
     gm.f_image = *fade.get<zb::Image>();
 }
 
-// Pedals and steering of the driving controls; the driving package reads their presses.
+// Pedals and steering of the driving controls; the driving package reads their presses. Their
+// canvas is under the play canvas, so a card's dimmed backdrop covers them with the rest.
 void buildDrivingControls(zb::World& world, GameManager& gm) {
-    SceneObject& controls = zb::uikit::canvas(world, "vehicleControlsCanvas", 1);
+    SceneObject& controls = zb::uikit::canvas(world, "vehicleControlsCanvas", -1);
     auto& canvas = *controls.get<zb::Canvas>();
     canvas.setEnabled(false);
     struct Pad {

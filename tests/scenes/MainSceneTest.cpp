@@ -20,6 +20,7 @@
 #include "platform/core/Camera.hpp"
 #include "platform/core/World.hpp"
 #include "platform/math/Quat.hpp"
+#include "platform/packages/BannerBridge.hpp"
 #include "platform/packages/Joystick.hpp"
 #include "platform/packages/Minimap.hpp"
 #include "platform/physics/Collider.hpp"
@@ -28,6 +29,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PanelOpacity.hpp"
 #include "platform/ui/UiRect.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "player/JoystickEvent.hpp"
 #include "player/Person.hpp"
 
@@ -548,6 +550,69 @@ TEST(MainScene, AFullScreenAdSuspendsTheGameUnderIt) {
     s.run(1);
     EXPECT_NEAR(gm.timer, timer - 1, 0.05f);
     EXPECT_FALSE(s.w->suspended());
+}
+
+// Whenever the rectangle banner is up, it covers no button on screen, no card, and not the
+// minimap: it sits at the top left, and they keep clear of it.
+TEST(MainScene, TheRectangleBannerCoversNoButtonCardOrMinimap) {
+    struct Moment {
+        const char* name;
+        int quest;
+        std::function<void(GameManager&)> reach;
+    };
+    const Moment moments[] = {
+        {"instruction card", 4, [](GameManager&) {}},
+        {"information card", 4, [](GameManager& gm) { gm.startOk(), gm.Info(); }},
+        {"pause", 4, [](GameManager& gm) { gm.startOk(), gm.pauseMenu(); }},
+        {"win", 4, [](GameManager& gm) { gm.startOk(), gm.win = true; }},
+        {"crash", 4, [](GameManager& gm) { gm.startOk(), gm.damage = true; }},
+        {"time over", 4, [](GameManager& gm) { gm.startOk(), gm.timer = 0.1f; }},
+        {"rate prompt", 2, [](GameManager& gm) { gm.startOk(), gm.win = true; }},
+        {"driving card", 3, [](GameManager&) {}},
+    };
+    const float x0 = BannerBridge::kX, y0 = BannerBridge::kY, x1 = x0 + BannerBridge::kWidth,
+                y1 = y0 + BannerBridge::kHeight;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        PlayScene s(m.quest);
+        s.run(16);
+        m.reach(s.gm());
+        s.run(12);
+        ASSERT_TRUE(s.gm().AdsObj->bannerShown()) << "the banner is up at this moment";
+        for (const UiElement& e : s.w->ui().drawList()) {
+            const bool mustShow = e.button || e.object->get<Minimap>() || e.object->name() == "card" ||
+                                  e.object->name() == "instructionOne" || e.object->name() == "InfoInstruction";
+            if (!mustShow || !e.rect || (e.image && !e.image->enabled())) continue;
+            const Vec2 p = e.rect->position, size = e.rect->size;
+            const bool overlaps = p.x < x1 && p.x + size.x > x0 && p.y < y1 && p.y + size.y > y0;
+            EXPECT_FALSE(overlaps) << e.object->name() << " is under the banner";
+        }
+    }
+}
+
+// While a card is up in a driving level the pedals lie under its dimmed backdrop, as the rest
+// of the play screen does, and take no taps; in play they take them.
+TEST(MainScene, ThePedalsAreDimmedWithTheRestWhileACardIsUp) {
+    PlayScene s(3);
+    s.run(16);
+    GameManager& gm = s.gm();
+    gm.startOk();
+    s.run(1);
+    ASSERT_TRUE(s.w->ui().tapObject(s.at("accelerate"))) << "in play the pedal takes taps";
+    gm.Info();
+    s.run(0.5f);
+    auto order = [&](const std::string& name) {
+        auto list = s.w->ui().drawList();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].object->name() == name) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(order("info"), 0);
+    for (const char* pedal : {"steerLeft", "steerRight", "brake", "accelerate"}) {
+        ASSERT_GE(order(pedal), 0) << pedal;
+        EXPECT_LT(order(pedal), order("info")) << pedal << " draws over the card's backdrop";
+        EXPECT_FALSE(s.w->ui().tapObject(s.at(pedal))) << pedal;
+    }
 }
 
 }  // namespace
