@@ -28,7 +28,9 @@ using Kind = zb::Shape::Kind;
 
 constexpr float kSpacing = 14;                   // between turntables along x
 constexpr Vec3 kViewOffset{-8.5f, 4.2f, -11.5f};  // of each viewing point from its vehicle
-constexpr Vec3 kCameraStart{9, 10, -24};          // a wide first look over the showroom
+// The first look, further back on the line from the first bus to its viewing point: the camera
+// glides in along the line of its view.
+constexpr Vec3 kCameraStart{kViewOffset.x * 1.8f, kViewOffset.y * 1.8f, kViewOffset.z * 1.8f};
 constexpr const char* kMenuScene = "MainMenu";
 
 // The school bus, a coach and a van.
