@@ -9,7 +9,11 @@ expect text carprice "1,500"
 expect active buy true
 click buy
 expect log "Ye chez"
+expect canvas buycar true
+expect canvas maincanvas false
 click buycar/BUYCAR
+expect canvas buycar false
+expect canvas maincanvas true
 expect prefs TotalScore 0
 expect prefs car1 1
 expect text score "0"

@@ -4,7 +4,11 @@
 frames 1
 click next
 click buy
+expect canvas notEnoughscr true
+expect canvas buycar false
 click notEnoughscr/OK
+expect canvas notEnoughscr false
+expect canvas maincanvas true
 expect prefs TotalScore 1499
 expect prefs car1 0
 expect active buy true
