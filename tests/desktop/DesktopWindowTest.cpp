@@ -14,10 +14,12 @@
 #include "platform/core/Shape.hpp"
 #include "platform/core/World.hpp"
 #include "platform/packages/Minimap.hpp"
+#include "platform/ui/Brush.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PanelOpacity.hpp"
+#include "platform/ui/Pictures.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Texture.hpp"
@@ -163,6 +165,40 @@ TEST_F(DesktopWindow, ImagesDrawOnlyTheirFilledShareAndPanelsFade) {
     int dark = 0;
     for (int x = 100; x < 700; ++x) dark += pixel(*shot, {float(x), 660})[0] < 60;
     EXPECT_GT(dark, 20) << "the label's glyphs are drawn";
+}
+
+// A sprite with a picture draws the picture, tinted, and a part fill shows the part it covers;
+// a sprite without one is a plain panel in its colour.
+TEST_F(DesktopWindow, SpritesWithPicturesDrawThemAndPartFillsCropThem) {
+    zb::Pictures::add("test-halves", [] {
+        return zb::Brush(64, 64).box(0, 0, 32, 64, 0, {1, 0, 0, 1}).box(32, 0, 32, 64, 0, {0, 0, 1, 1}).done();
+    });
+    auto& canvas = world_->create("Overlay");
+    canvas.add<zb::Canvas>().sortOrder = 10;
+    auto sprite = [&](const char* name, float x, const char* picture, float fill) {
+        auto& o = world_->create(name, &canvas);
+        o.add<zb::UiRect>(x, 400, 200, 200);
+        auto& image = o.add<zb::Image>();
+        image.sprite = picture;
+        image.color = {1, 1, 1, 1};
+        image.fillMethod = zb::Image::FillMethod::Horizontal;
+        image.setFillAmount(fill);
+    };
+    sprite("whole", 100, "test-halves", 1);
+    sprite("half", 400, "test-halves", 0.5f);
+    sprite("plain", 700, "no-picture", 1);
+    frames(2);
+    auto shot = capture();
+    ASSERT_TRUE(shot);
+    auto is = [&](float x, float y, int r, int g, int b) {
+        auto p = pixel(*shot, {x, y});
+        return std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40;
+    };
+    EXPECT_TRUE(is(150, 500, 255, 0, 0));
+    EXPECT_TRUE(is(250, 500, 0, 0, 255));
+    EXPECT_TRUE(is(450, 500, 255, 0, 0)) << "the left half of the picture, not the whole squeezed";
+    EXPECT_FALSE(is(550, 500, 0, 0, 255)) << "the uncovered half is not drawn";
+    EXPECT_TRUE(is(800, 500, 255, 255, 255)) << "a sprite without a picture is a panel in its colour";
 }
 
 TEST_F(DesktopWindow, TheMinimapLooksDownOnItsTargetNorthUp) {
