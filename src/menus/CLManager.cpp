@@ -42,7 +42,8 @@ void CLManager::paintIcons(int unlocked) {
 }
 
 void CLManager::onFrame() {
-    if (world().input().held(zb::Key::Escape)) world().scenes().load(kMenuScene);
+    // On the press: a back key still held from the scene before must not leave this one at once.
+    if (world().input().pressed(zb::Key::Escape)) world().scenes().load(kMenuScene);
 }
 
 // Only the twelve levels, and only unlocked ones: a "SavedQuest" raised past the last level by

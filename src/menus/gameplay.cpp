@@ -75,7 +75,8 @@ void gameplay::onStart() {
 }
 
 void gameplay::onFrame() {
-    if (world().input().held(zb::Key::Escape)) world().scenes().load(kMenuScene);
+    // On the press: a back key still held from the scene before must not leave this one at once.
+    if (world().input().pressed(zb::Key::Escape)) world().scenes().load(kMenuScene);
     glideCamera();
 }
 

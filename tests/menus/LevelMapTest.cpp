@@ -109,6 +109,11 @@ TEST(LevelMap, BackButtonAndBackKeyLeadToTheMenu) {
     k.w->input().queueKey(zb::Key::Escape, true);
     runFrames(*k.w, 1);
     EXPECT_EQ(k.scene(), "MainMenu");
+
+    // Still held as the map comes back: only a new press leaves.
+    k.w->scenes().loadNow("CrazylevelScene");
+    runFrames(*k.w, 3);
+    EXPECT_EQ(k.scene(), "CrazylevelScene");
 }
 
 // The three-panel chooser: its button opens the ten numbers, a number is kept under "LevelKey"
