@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Operations.hpp"
 #include "platform/core/World.hpp"
+#include "platform/packages/AdMediation.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace {
@@ -55,15 +56,14 @@ void CLManager::setLevel(int selectedLevel) {
     }
     if (world().prefs().getInt(SavedKeys::SavedQuest) < selectedLevel) {
         world().log().write(kLevelLocked);
-        startSequence(showLockedNote());
+        startSequence(showNote(lockedNote));
         return;
     }
     world().prefs().setInt(levelKey, selectedLevel);
     world().scenes().load(kLoadingScene);
 }
 
-zb::Coroutine CLManager::showLockedNote() {
-    zb::Ref<zb::SceneObject> note = lockedNote;
+zb::Coroutine CLManager::showNote(zb::Ref<zb::SceneObject> note) {
     if (!note) co_return;
     note->setShown(true);
     co_await zb::seconds(kLockedNoteSeconds);
@@ -74,4 +74,6 @@ void CLManager::watchVideo() {
     world().prefs().setInt(SavedKeys::SkipLevel, 1);
     if (Allads* facade = Allads::instance.get()) facade->ShowRewardedVideo();
     else world().log().write("No ad facade: no video to skip a level with");
+    const zb::AdMediation* ads = zb::AdMediation::find(world());
+    if (!ads || !ads->rewardedVideoPlaying()) startSequence(showNote(noVideoNote));
 }

@@ -18,8 +18,9 @@ public:
     zb::Ref<zb::SceneObject> container;
     std::vector<std::string> lockImage;
     zb::Ref<zb::SceneObject> skipbtn;
-    // Shown for a moment when a locked level is tapped, so the tap is not met with silence.
-    zb::Ref<zb::SceneObject> lockedNote;
+    // Shown for a moment when a locked level is tapped, or the skip finds no video ready, so
+    // the tap is not met with silence.
+    zb::Ref<zb::SceneObject> lockedNote, noVideoNote;
 
     static constexpr int kLastLevelIndex = 11;
 
@@ -30,5 +31,5 @@ public:
 
 private:
     void paintIcons(int unlocked);
-    zb::Coroutine showLockedNote();
+    zb::Coroutine showNote(zb::Ref<zb::SceneObject> note);
 };

@@ -84,16 +84,22 @@ void levelTiles(SceneObject& canvas, CLManager& map) {
     map.container = container;
 }
 
+// A line that the map shows for a moment over the bottom of the tiles.
+SceneObject& note(SceneObject& canvas, const std::string& name, const std::string& line) {
+    SceneObject& n = ui::image(canvas, name, {340, 522, 600, 52}, {0, 0, 0, 0.7f}, "panel").object();
+    ui::text(n, "line", {340, 522, 600, 52}, line, 28, ui::kWhite);
+    n.setShown(false);
+    return n;
+}
+
 void skipAndBack(zb::World& world, SceneObject& canvas, CLManager& map) {
     SceneObject& skip = ui::iconButton(canvas, "skipbtn", {490, 580, 300, 90}, ui::kReward, "Skip a level", "video",
                                        zb::Operations::bind(map, "watchVideo"));
     map.skipbtn = skip;
     ui::button(canvas, "back", {40, 590, 200, 80}, ui::kStop, "Back",
                [&world] { world.scenes().load(kMenuScene); });
-    SceneObject& note = ui::image(canvas, "lockedNote", {390, 522, 500, 52}, {0, 0, 0, 0.7f}, "panel").object();
-    ui::text(note, "line", {390, 522, 500, 52}, "Locked: win the level before it", 30, ui::kWhite);
-    note.setShown(false);
-    map.lockedNote = note;
+    map.lockedNote = note(canvas, "lockedNote", "Locked: win the level before it");
+    map.noVideoNote = note(canvas, "noVideoNote", "No video is ready right now. Try again later.");
 }
 
 // The quick chooser: a button opens ten numbers; a number leads to its panel, whose Play hands

@@ -91,6 +91,7 @@ TEST(LevelMap, SkipVideoWatchedUnlocksOneMoreLevelAndClosedEarlyNothing) {
         LevelMap m(3);
         m.w->settings().set("ads", mode);
         ASSERT_TRUE(m.tap("skipbtn"));
+        EXPECT_EQ(m.at("noVideoNote").shownInHierarchy(), std::string(mode) == "none") << "no video: the player is told";
         runFrames(*m.w, 30);
         bool paid = std::string(mode) == "fill";
         EXPECT_EQ(m.w->prefs().getInt(SavedKeys::SavedQuest), paid ? 4 : 3);
