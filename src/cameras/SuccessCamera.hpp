@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/math/Vec3.hpp"
 
 class GameManager;
 
@@ -15,5 +16,6 @@ public:
 
 private:
     void chooseLookTarget();
+    void keepInSight(zb::Vec3 look);
     bool lookChosen_ = false;  // once per scene: later enablings keep the first choice
 };

@@ -7,6 +7,7 @@
 #include "cameras/SuccessCamera.hpp"
 #include "levels/GameManager.hpp"
 #include "platform/math/Angles.hpp"
+#include "platform/physics/Collider.hpp"
 
 using zb::Vec3;
 
@@ -63,6 +64,25 @@ TEST_F(CameraResult, SuccessCameraDriftsSidewaysWhileLookingAtTarget) {
     Vec3 right = camObj.transform().right();
     w.frame(kStep);
     EXPECT_NEAR((camObj.transform().position() - before).dot(right), 2 * kStep, 1e-4);
+    EXPECT_TRUE(looksAt(look));
+}
+
+// Indoors: drifting round the look point, the camera stays on its side of the room's wall.
+TEST_F(CameraResult, SuccessCameraNeverDriftsThroughAWall) {
+    gm.Level = 5;
+    zb::SceneObject& wall = w.create("wall");
+    wall.transform().setPosition({1.5f, 1, -20});
+    wall.add<zb::BoxCollider>(Vec3{0.3f, 4, 20});
+    wall.setLayer(8);
+    camObj.transform().setPosition({0, 1, -22.5f});
+    camObj.add<VehicleCamera>().lineOfSightMask = 1u << 8;
+    auto& result = camObj.add<SuccessCamera>();
+    result.GM = gm;
+    result.camLook = look;
+    for (int i = 0; i < 600; ++i) {
+        w.frame(kStep);
+        ASSERT_LT(camObj.transform().position().x, 1.35f) << "frame " << i;  // the wall's near face
+    }
     EXPECT_TRUE(looksAt(look));
 }
 
