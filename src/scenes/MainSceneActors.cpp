@@ -6,6 +6,7 @@
 #include "cameras/CameraCutscne1.hpp"
 #include "cameras/CarBehind.hpp"
 #include "cameras/CutScenes.hpp"
+#include "cameras/LevelViews.hpp"
 #include "cameras/LooseCam.hpp"
 #include "cameras/Tutorialcam.hpp"
 #include "cameras/cutCam.hpp"
@@ -117,6 +118,24 @@ SceneObject& viewpoint(SceneObject& parent, const std::string& name, Vec3 at, Ve
     return v;
 }
 
+// On foot, still views of the room or the yard; at the wheel, views riding with the figure the
+// camera follows (the driver, then the bus): beside it, the stops' view from the kerb ahead on
+// its right, the kid in front of the bus, and high above.
+std::vector<LevelViews::Set> levelViews() {
+    using V = LevelViews::View;
+    const LevelViews::Set driving{{V{{-6, 2, 3}, {0, 1, 0}, true}, V{{10, 4, 9}, {2, 0.5f, -1}, true},
+                                   V{{0, 18, -12}, {0, 0, 6}, true}}};
+    const V bedroom{{-5.5f, 4.2f, -4}, {-13, 0.5f, -0.5f}}, bathroomCorner{{-15.4f, 3.6f, 4.4f}, {-10, 0.5f, -2}};
+    const V frontYard{{14, 5, -8}, {1, 0.5f, 1}};
+    const LevelViews::Set house{{bedroom, frontYard, bathroomCorner}};
+    const LevelViews::Set classroom{{V{{-1.5f, 4.5f, 137}, {-11, 0.5f, 127}}, V{{-19, 5, 137}, {-6, 0.5f, 128}},
+                                     V{{8, 4, 124}, {0, 1, 130}}}};
+    const LevelViews::Set lot{{V{{6, 6, 112}, {16, 0, 126}}, V{{26, 7, 136}, {16, 0, 126}},
+                               V{{4, 10, 138}, {14, 0, 124}}}};
+    const LevelViews::Set wash{{V{{-13.2f, 2.2f, 0.6f}, {-14.5f, 1.2f, 3.5f}}, bedroom, bathroomCorner}};
+    return {wash, driving, house, driving, classroom, lot, classroom, driving, house, driving, driving, driving};
+}
+
 void buildMainCamera(zb::World& world, GameManager& gm) {
     SceneObject& cam = world.create("MainCamera");
     cam.transform().setPosition({-13, 2.5f, -6});
@@ -126,13 +145,13 @@ void buildMainCamera(zb::World& world, GameManager& gm) {
     follow.lineOfSightMask = 1u << kSceneryLayer;
     follow.GUISkin = "default";
 
-    // View 1: the wash at the basin (the wash steps to the next view); view 2: the bus stops
-    // and the opening of the driving levels, high behind both driving starts (the road's and
-    // the test course's) with the stops up the road in sight; view 3: the school lot.
+    // The three fixed views, placed for each level by LevelViews: view 1 is the wash at the
+    // basin on level 1 (the wash steps to the next view), view 2 the bus stops.
     SceneObject& views = world.create("cameraSwitchView");
-    follow.cameraSwitchView.emplace_back(viewpoint(views, "WashView", {-13.2f, 2.2f, 0.6f}, {-14.5f, 1.2f, 3.5f}));
-    follow.cameraSwitchView.emplace_back(viewpoint(views, "StopView", {22, 16, -4}, {22, 0, 34}));
-    follow.cameraSwitchView.emplace_back(viewpoint(views, "SchoolView", {2, 10, 112}, {14, 0, 126}));
+    for (const char* name : {"View1", "View2", "View3"}) follow.cameraSwitchView.emplace_back(node(views, name));
+    auto& placed = views.add<LevelViews>();
+    placed.GM = gm;
+    placed.byLevel = levelViews();
 
     // The result camera circles the walker or the bus; off during play. camLook rides on the
     // figure the stick moves, the child or, once a level hands the stick to him, the driver.
