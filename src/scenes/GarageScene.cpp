@@ -33,7 +33,7 @@ constexpr Vec3 kViewOffset{-8.5f, 4.2f, -11.5f};  // of each viewing point from 
 constexpr Vec3 kCameraStart{kViewOffset.x * 1.8f, kViewOffset.y * 1.8f, kViewOffset.z * 1.8f};
 constexpr const char* kMenuScene = "MainMenu";
 
-// The school bus, a coach and a van.
+// The school bus, a coach and a van; browsing stops at the coach, so the van stays hidden.
 struct Look {
     Colour body, stripe;
     float length;
@@ -87,7 +87,6 @@ void showroom(zb::World& world, gameplay& garage) {
     };
     garage.pos1 = viewPoint("pos1", 0);
     garage.pos2 = viewPoint("pos2", 1);
-    viewPoint("pos3", 2);  // the third vehicle's, for when the garage offers it
     SceneObject& cam = world.create("cam");
     cam.transform().setPosition(kCameraStart);
     cam.transform().lookAt(kCameraStart + (Vec3{0, 1.2f, 0} - kViewOffset));  // the view of a vehicle from its point
