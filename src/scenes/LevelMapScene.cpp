@@ -35,10 +35,12 @@ public:
     void onFrame() override {
         zb::SceneObject* tile = object().parent();
         zb::Animator* lit = tile ? tile->get<zb::Animator>() : nullptr;
-        bool shown = lit && lit->enabled();
-        for (zb::SceneObject* part : {child(0), child(1)}) part->setShown(shown);
-        float bob = 5 * float(std::sin(world().time().realTime * 4));
-        for (zb::SceneObject* part : {child(0), child(1)}) part->get<zb::UiRect>()->position.y = top_ + bob;
+        const bool shown = lit && lit->enabled();
+        const float bob = 5 * float(std::sin(world().time().realTime * 4));
+        for (zb::SceneObject* part : {child(0), child(1)}) {
+            part->setShown(shown);
+            part->get<zb::UiRect>()->position.y = top_ + bob;
+        }
     }
     void place(float top) { top_ = top; }
 
