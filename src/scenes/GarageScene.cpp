@@ -44,10 +44,20 @@ const Look kLooks[] = {
     {{0.2f, 0.55f, 0.35f, 1}, {0.95f, 0.9f, 0.7f, 1}, 6},
 };
 
+// The vehicle on show turns slowly on its turntable, in game time.
+class Turntable : public zb::Behaviour {
+public:
+    void onFrame() override { transform().rotate({0, kDegreesPerSecond * world().time().deltaTime, 0}); }
+
+private:
+    static constexpr float kDegreesPerSecond = 12;
+};
+
 SceneObject& vehicle(SceneObject& set, int index) {
     const Look& look = kLooks[index];
     SceneObject& v = mainscene::node(set, "bike" + std::to_string(index + 1), {kSpacing * float(index), 1.6f, 0});
     v.transform().setLocalAngles({0, -115, 0});  // its front three-quarters to the camera
+    v.add<Turntable>();
     const Colour glass{0.3f, 0.45f, 0.6f, 1}, dark{0.1f, 0.1f, 0.12f, 1};
     const float half = look.length / 2;
     shape(v, "body", Kind::Box, {0, 0.2f, 0}, {2.5f, 2.2f, look.length}, look.body);
@@ -55,9 +65,14 @@ SceneObject& vehicle(SceneObject& set, int index) {
     shape(v, "stripe", Kind::Box, {0, -0.3f, 0}, {2.56f, 0.2f, look.length - 0.2f}, look.stripe);
     shape(v, "windscreen", Kind::Box, {0, 0.65f, half + 0.02f}, {2.2f, 0.8f, 0.05f}, glass);
     shape(v, "bumper", Kind::Box, {0, -0.6f, half + 0.05f}, {2.4f, 0.3f, 0.1f}, dark);
-    for (float side : {-1.0f, 1.0f})
+    shape(v, "backWindow", Kind::Box, {0, 0.7f, -half - 0.02f}, {2.1f, 0.65f, 0.05f}, glass);
+    shape(v, "backBumper", Kind::Box, {0, -0.6f, -half - 0.05f}, {2.4f, 0.3f, 0.1f}, dark);
+    for (float side : {-1.0f, 1.0f}) {
         shape(v, side < 0 ? "lampL" : "lampR", Kind::Box, {side * 0.9f, -0.25f, half + 0.04f}, {0.35f, 0.25f, 0.05f},
               {1, 0.97f, 0.8f, 1});
+        shape(v, side < 0 ? "tailLightL" : "tailLightR", Kind::Box, {side * 0.95f, -0.2f, -half - 0.03f},
+              {0.3f, 0.25f, 0.05f}, {0.85f, 0.1f, 0.1f, 1});
+    }
     for (float z : {half - 1.4f, -(half - 1.4f)})
         for (float side : {-1.0f, 1.0f})
             shape(v, "wheel", Kind::Cylinder, {side * 1.15f, -0.85f, z}, {0.9f, 0.35f, 0.9f}, dark)
