@@ -26,16 +26,20 @@ constexpr int kLevels = CLManager::kLastLevelIndex + 1;
 constexpr int kPerRow = 6;
 constexpr float kTile = 150, kGap = 30, kLeft = (1280 - kPerRow * kTile - (kPerRow - 1) * kGap) / 2;
 constexpr float kRowTop[] = {170, 370};
+constexpr const char* kOpenPicture = "levelIcon";
+constexpr const char* kLockedPicture = "lockIcon";
 constexpr const char* kMapScene = "CrazylevelScene";
 constexpr const char* kMenuScene = "MainMenu";
 
-// The level to play wears a bobbing "Play" badge while the map lights its tile.
+// The level to play wears a bobbing "Play" badge while the map lights its tile, unless the
+// tile is locked (after a reset "Quest" may name one).
 class TileBadge : public zb::Behaviour {
 public:
     void onFrame() override {
         zb::SceneObject* tile = object().parent();
         zb::Animator* lit = tile ? tile->get<zb::Animator>() : nullptr;
-        const bool shown = lit && lit->enabled();
+        zb::Image* look = tile ? tile->get<zb::Image>() : nullptr;
+        const bool shown = lit && lit->enabled() && look && look->sprite == kOpenPicture;
         const float bob = 5 * float(std::sin(world().time().realTime * 4));
         for (zb::SceneObject* part : {child(0), child(1)}) {
             part->setShown(shown);
@@ -75,13 +79,13 @@ void levelTiles(SceneObject& canvas, CLManager& map) {
     SceneObject& container = ui::element(canvas, "container", ui::kFullScreen);
     for (int i = 0; i < kLevels; ++i) {
         const ui::Rect r{kLeft + float(i % kPerRow) * (kTile + kGap), kRowTop[i / kPerRow], kTile, kTile};
-        SceneObject& icon = ui::image(container, "level" + std::to_string(i + 1), r, ui::kWhite, "lockIcon").object();
+        SceneObject& icon = ui::image(container, "level" + std::to_string(i + 1), r, ui::kWhite, kLockedPicture).object();
         icon.add<zb::Button>().addListener(zb::Operations::bind(map, "setLevel", i));
         icon.add<zb::Animator>().setEnabled(false);  // the map lights the level to play
         ui::text(icon, "number", {r.x, r.y + 18, r.w, 64}, std::to_string(i + 1), 54, ui::kWhite);
         badge(icon, r);
-        map.levelIcons.push_back("levelIcon");
-        map.lockImage.push_back("lockIcon");
+        map.levelIcons.push_back(kOpenPicture);
+        map.lockImage.push_back(kLockedPicture);
     }
     map.container = container;
 }

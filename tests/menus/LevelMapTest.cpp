@@ -74,13 +74,16 @@ TEST(LevelMap, SkipButtonShowsUpToTheEleventhLevelAndTheLevelToPlayIsLit) {
         int savedQuest, quest;
         bool skipShown;
     };
-    for (const Case& c : {Case{10, 3, true}, Case{11, 11, false}, Case{0, 5, true}, Case{14, 30, false}}) {
+    for (const Case& c : {Case{10, 3, true}, Case{11, 11, false}, Case{0, 5, true}, Case{14, 30, false}, Case{2, 2, true}}) {
         SCOPED_TRACE(testing::Message() << "SavedQuest " << c.savedQuest << ", Quest " << c.quest);
         LevelMap m(c.savedQuest, c.quest);
         EXPECT_EQ(m.at("skipbtn").shownInHierarchy(), c.skipShown);
         for (int i = 0; i < 12; ++i) {
             EXPECT_EQ(m.sprite(i), i <= c.savedQuest ? "levelIcon" : "lockIcon") << i;
             EXPECT_EQ(m.at("level" + std::to_string(i + 1)).get<zb::Animator>()->enabled(), i == c.quest) << i;
+            EXPECT_EQ(m.at("level" + std::to_string(i + 1) + "/badge/pill").shownInHierarchy(),
+                      i == c.quest && i <= c.savedQuest)
+                << "the Play badge: the level to play, when it is open";
         }
     }
 }
