@@ -102,8 +102,8 @@ TEST_F(AlladsWorld, VideoClosedEarlyOrWithoutSkipPaysNothing) {
     EXPECT_EQ(w.scenes().activeName(), "AdsMenu");
 }
 
-// A skip whose video never played to the end (none ready, closed early, or left by an earlier
-// run) is dropped: a later video that no skip asked for pays no level.
+// A skip whose video never played to the end (none ready, closed early) is dropped: a later
+// video that no skip asked for pays no level.
 TEST_F(AlladsWorld, AStaleSkipNeverTurnsALaterVideoIntoASkip) {
     struct Case {
         const char* how;
@@ -122,12 +122,6 @@ TEST_F(AlladsWorld, AStaleSkipNeverTurnsALaterVideoIntoASkip) {
              prefs().setInt(SavedKeys::SkipLevel, 1);
              Allads::instance->ShowRewardedVideo();
          }},
-        {"an earlier run",
-         [this] {
-             prefs().setInt(SavedKeys::SkipLevel, 1);
-             Allads::instance = nullptr;  // the app starts again over the same store
-             w.scenes().loadNow("AdsMenu");
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -143,6 +137,17 @@ TEST_F(AlladsWorld, AStaleSkipNeverTurnsALaterVideoIntoASkip) {
         EXPECT_EQ(prefs().getInt(SavedKeys::SavedQuest), 3);
         EXPECT_EQ(w.scenes().activeName(), "AdsMenu");
     }
+}
+
+// No video plays before the facade starts, so a skip found in the store then was left by an
+// earlier run that ended during its video.
+TEST(AlladsStart, DropsASkipLeftByAnEarlierRun) {
+    zb::World w;
+    w.prefs().setInt(SavedKeys::SkipLevel, 1);
+    w.scenes().add("AdsMenu", [](zb::World& world) { world.create("Allads").add<Allads>(); });
+    w.scenes().loadNow("AdsMenu");
+    w.frame(kStep);
+    EXPECT_FALSE(w.prefs().hasKey(SavedKeys::SkipLevel));
 }
 
 // The garage's video reports to the garage alone, even with a skip waiting.
