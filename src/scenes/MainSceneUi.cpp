@@ -120,6 +120,7 @@ void buildHud(SceneObject& canvas, GameManager& gm) {
     // The parking indicator blinks through its own animator.
     SceneObject& blink = picture(canvas, "parkBlink", {560, 84, 160, 48}, {1, 0.2f, 0.2f, 1}, "parking");
     blink.add<zb::Animator>().setBool("blink", true);
+    text(blink, "line", {560, 84, 160, 48}, "Parking", 30, kWhite);
     blink.setShown(false);
     gm.parkBlink = blink;
 
