@@ -117,4 +117,14 @@ TEST_F(JoystickFixture, TheFigureStopsAtAWall) {
     EXPECT_LT(figure.transform().position().z, z - 1);
 }
 
+// Furniture below the chest (a bed, a table, the basin's counter) stops it too.
+TEST_F(JoystickFixture, TheFigureStopsAtLowFurniture) {
+    SceneObject& bed = w.create("bed");
+    bed.transform().setPosition({0, 0.3f, 3});
+    bed.add<BoxCollider>(Vec3{2, 0.6f, 1});
+    w.input().setStick(Vec2{0, 1});
+    run(120);
+    EXPECT_LT(figure.transform().position().z, 2.5f);
+}
+
 }  // namespace
