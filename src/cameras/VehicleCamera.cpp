@@ -1,5 +1,7 @@
 #include "cameras/VehicleCamera.hpp"
 
+#include <algorithm>
+
 #include "platform/core/Operations.hpp"
 #include "platform/core/World.hpp"
 #include "platform/math/Angles.hpp"
@@ -12,6 +14,9 @@ const zb::Operations::Register<VehicleCamera> kOps{"VehicleCamera",
 
 // How fast a fixed view's rotation is closed in, per second of frame time.
 constexpr float kViewTurnRate = 5;
+// How far the following camera keeps off a wall between it and its target.
+constexpr float kWallMargin = 0.3f;
+constexpr float kSightHalfWidth = 0.25f;
 }  // namespace
 
 void VehicleCamera::onLateFrame() {
@@ -66,5 +71,11 @@ void VehicleCamera::follow() {
     cam.setAngles({Angle, yaw, 0});
     zb::Vec3 back = cam.rotation() * zb::Vec3{0, 0, -1};
     zb::Vec3 pivot = followed->transform().position() + zb::Vec3{0, height, 0};
-    cam.setPosition(pivot + back * AdjustLineOfSight(pivot, back));
+    // The sight is checked at the middle and at both sides of the picture's near edge, and the
+    // camera stands off the first wall: on or beside one, its near plane would cut into it.
+    float reach = AdjustLineOfSight(pivot, back);
+    for (float side : {-kSightHalfWidth, kSightHalfWidth})
+        reach = std::min(reach, AdjustLineOfSight(pivot + cam.right() * side, back));
+    if (reach < distance) reach = std::max(0.0f, reach - kWallMargin);
+    cam.setPosition(pivot + back * reach);
 }

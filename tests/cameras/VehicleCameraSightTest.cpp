@@ -23,7 +23,7 @@ TEST_F(CameraRig, LineOfSightPullsInOnlyForMaskedLayers) {
     wall.setLayer(kScenery);
     runFrames(w, 2);
     EXPECT_NEAR(cam.AdjustLineOfSight(pivot, back), 3, 0.05f);
-    expectNear(camObj.transform().position(), pivot + back * 3, 0.05f);
+    expectNear(camObj.transform().position(), pivot + back * 2.7f, 0.05f);  // standing off the wall
 
     wall.setLayer(kOther);
     runFrames(w, 2);

@@ -30,6 +30,7 @@
 #include "platform/ui/PanelOpacity.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "scenes/MainScene.hpp"
 #include "player/JoystickEvent.hpp"
 #include "player/Person.hpp"
 
@@ -616,3 +617,44 @@ TEST(MainScene, ThePedalsAreDimmedWithTheRestWhileACardIsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a point stands inside (or within `margin` of) a solid box of the scenery.
+const SceneObject* wallAround(const World& w, Vec3 point, float margin) {
+    for (const auto& o : w.objects()) {
+        const auto* box = o->get<BoxCollider>();
+        if (!box || box->isTrigger || o->layer() != mainscene::kSceneryLayer || !o->shownInHierarchy()) continue;
+        Vec3 local = o->transform().rotation().inverse() * (point - o->transform().position()) - box->center;
+        Vec3 half = box->size * 0.5f;
+        if (std::abs(local.x) < half.x + margin && std::abs(local.y) < half.y + margin &&
+            std::abs(local.z) < half.z + margin)
+            return o.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Round the bedroom and the bathroom on the stick, turning right and walking on: the follow
+// camera never stands in a wall, where the screen would show nothing but its inside.
+TEST(MainScene, TheFollowCameraStaysOutOfTheWallsIndoors) {
+    PlayScene s(0);
+    s.run(16);
+    s.gm().startOk();
+    const SceneObject& cam = s.at("MainCamera");
+    auto hold = [&](Vec2 stick, int frames, int leg) {
+        s.w->input().setStick(stick);
+        for (int i = 0; i < frames; ++i) {
+            s.w->frame(kStep);
+            Vec3 at = cam.transform().position();
+            const SceneObject* wall = wallAround(*s.w, at, 0.05f);
+            ASSERT_EQ(wall, nullptr) << "leg " << leg << ": the camera at " << at.x << ", " << at.y << ", " << at.z
+                                     << " is in " << wall->name();
+        }
+    };
+    for (int leg = 0; leg < 16; ++leg) {
+        hold(Vec2{1, 0}, 20 + 7 * (leg % 3), leg);
+        hold(Vec2{0, 1}, 60, leg);
+    }
+}
