@@ -207,81 +207,200 @@ TEST_F(PrefsDir, FailedWriteIsLoggedKeptInMemoryAndLeavesTheFileReadable) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-// ---- Bad files: moved aside, one log line, an empty store that works ----
+// ---- Ten kinds of bad save file, and what each must keep ----
 
-struct BadFile {
+using Entries = std::map<std::string, int32_t>;
+const Entries kGood = {{"Quest", 3}, {"SavedQuest", 4}, {"TotalScore", 900}};
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeStore(const fs::path& path, const Entries& entries) {
+    Trace trace;
+    Log log(trace);
+    auto prefs = Preferences::openFile(path, log, trace);
+    for (const auto& [key, value] : entries) prefs->setInt(key, value);
+}
+
+// Runs body in a child as an ordinary user: root reads and writes any file, so permission faults
+// can only be made for someone else. Failures print from the child and fail the test here.
+void asPlayer(const fs::path& dir, const std::function<void()>& body) {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0)
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) lchown(entry.path().c_str(), kNobody, kNobody);
+    if (geteuid() == 0) lchown(dir.c_str(), kNobody, kNobody);
+    int status = inChild([&] {
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 3;
+        body();
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed (status " << status << ")";
+}
+
+enum class Outcome {
+    KeptAll,     // every entry, saves go on, nothing said
+    KeptGood,    // the integer entries; the others dropped from the file, said in one line
+    SetAside,    // moved to <file>.broken-*, an empty store that saves
+    ReadOnly,    // every entry played from memory; the file left as it was, said in one line
+};
+
+struct BadSave {
     const char* name;
     std::function<void(const fs::path&)> make;
-    bool needsNonRoot = false;
+    Outcome outcome;
+    Entries kept = {};
+    int logLines = 1;
 };
-void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadSave& c, std::ostream* os) { *os << c.name; }
 
-class PrefsBadFile : public PrefsDir, public ::testing::WithParamInterface<BadFile> {};
+class PrefsBadSave : public PrefsDir, public ::testing::WithParamInterface<BadSave> {
+protected:
+    void checkSetAside(Preferences& prefs) {
+        const std::string& line = log.lines().at(0);
+        EXPECT_NE(line.find("moved it to " + file.string() + ".broken-"), std::string::npos) << line;
+        EXPECT_NE(prefs.notice().find("starts afresh"), std::string::npos) << prefs.notice();
+        auto names = namesBeside();
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                [](const auto& n) { return n.rfind("prefs.db.broken-", 0) == 0; }));
+    }
+    void checkReadOnly(Preferences& prefs, const std::string& before) {
+        const std::string& line = log.lines().at(0);
+        EXPECT_NE(line.find("cannot be written (" + std::string(GetParam().name == std::string("ReadOnlyFile")
+                                                                     ? "the file is read-only"
+                                                                     : "its folder")),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(line.find("progress will not be saved"), std::string::npos) << line;
+        EXPECT_NE(prefs.notice().find("will not be saved"), std::string::npos) << prefs.notice();
+        EXPECT_EQ(readBytes(file), before);  // nothing changed, nothing moved aside
+        prefs.setInt("Quest", 7);  // played on in memory
+        EXPECT_EQ(prefs.getInt("Quest"), 7);
+    }
+    void check() {
+        const BadSave& c = GetParam();
+        const std::string before = c.outcome == Outcome::ReadOnly ? readBytes(file) : "";
+        auto prefs = open();
+        ASSERT_NE(prefs, nullptr);
+        EXPECT_EQ(prefs->all(), c.kept);
+        ASSERT_EQ(log.lines().size(), size_t(c.logLines)) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(prefs->notice().empty(), c.outcome == Outcome::KeptAll) << prefs->notice();
+        if (c.outcome == Outcome::KeptGood) EXPECT_NE(log.lines()[0].find("dropped"), std::string::npos);
+        if (c.outcome == Outcome::SetAside) checkSetAside(*prefs);
+        if (c.outcome == Outcome::ReadOnly) return checkReadOnly(*prefs, before);
 
-TEST_P(PrefsBadFile, IsMovedAsideAndReplacedByAnEmptyStore) {
-    if (GetParam().needsNonRoot && geteuid() == 0)
-        GTEST_SKIP() << "root reads any file, so a permission fault cannot be made";
+        prefs->setInt("Days", 2);
+        prefs.reset();
+        Entries saved = c.kept;
+        saved["Days"] = 2;
+        EXPECT_EQ(open()->all(), saved);
+        EXPECT_EQ(log.lines().size(), size_t(c.logLines));  // said once, not again at the next start
+    }
+};
+
+TEST_P(PrefsBadSave, KeepsWhatCanBeKept) {
     fs::create_directories(file.parent_path());
     GetParam().make(file);
-
-    auto prefs = open();
-    ASSERT_NE(prefs, nullptr);
-    ASSERT_EQ(log.lines().size(), 1u);
-    const std::string& line = log.lines()[0];
-    EXPECT_NE(line.find(file.string()), std::string::npos) << line;
-    EXPECT_NE(line.find("moved it to " + file.string() + ".broken-"), std::string::npos) << line;
-    EXPECT_TRUE(prefs->all().empty());
-    auto names = namesBeside();
-    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
-                            [](const auto& n) { return n.rfind("prefs.db.broken-", 0) == 0; }));
-
-    prefs->setInt("Quest", 7);
-    prefs.reset();
-    EXPECT_EQ(open()->all(), (std::map<std::string, int32_t>{{"Quest", 7}}));
-    EXPECT_EQ(log.lines().size(), 1u);
+    asPlayer(dir, [&] { check(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PrefsBadFile,
+    Kinds, PrefsBadSave,
     ::testing::Values(
-        BadFile{"GarbageBytes",
+        BadSave{"RandomBytes",
                 [](const fs::path& p) {
                     std::string bytes(8192, '\0');
                     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 131 + 7);
                     writeFile(p, bytes);
-                }},
-        BadFile{"TruncatedStore",
+                },
+                Outcome::SetAside},
+        BadSave{"Truncated",
                 [](const fs::path& p) {
                     writeRealStore(p, 400);
                     fs::resize_file(p, fs::file_size(p) / 2);
-                }},
+                },
+                Outcome::SetAside},
         // A table scan reads fine past this; the next save of an existing key would not.
-        BadFile{"DamagedKeyIndex",
+        BadSave{"DamagedKeyIndex",
                 [](const fs::path& p) {
                     writeRealStore(p, 400);
                     overwritePage(p, firstPageOf(p, "sqlite_autoindex_prefs_1"));
-                }},
-        BadFile{"DirectoryInItsPlace",
+                },
+                Outcome::SetAside},
+        BadSave{"Empty", [](const fs::path& p) { writeFile(p, ""); }, Outcome::KeptAll, {}, 0},
+        BadSave{"Directory",
                 [](const fs::path& p) {
                     fs::create_directories(p);
                     writeFile(p / "inside", "x");
-                }},
-        BadFile{"NoReadPermission",
+                },
+                Outcome::SetAside},
+        BadSave{"NoReadPermission",
                 [](const fs::path& p) {
-                    writeRealStore(p, 1);
+                    writeStore(p, kGood);
                     fs::permissions(p, fs::perms::owner_write);
                 },
-                true},
-        BadFile{"ForeignTableShape",
+                Outcome::SetAside},
+        BadSave{"ReadOnlyFile",
+                [](const fs::path& p) {
+                    writeStore(p, kGood);
+                    fs::permissions(p, fs::perms::owner_read);
+                },
+                Outcome::ReadOnly, kGood},
+        BadSave{"ReadOnlyFolder",
+                [](const fs::path& p) {
+                    writeStore(p, kGood);
+                    fs::permissions(p.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+                },
+                Outcome::ReadOnly, kGood},
+        BadSave{"OtherSchema",
+                [](const fs::path& p) {
+                    sqlExec(p, "CREATE TABLE users(name TEXT); INSERT INTO users VALUES('ann')");
+                },
+                Outcome::SetAside},
+        BadSave{"OurTableOfAnotherShape",
                 [](const fs::path& p) {
                     sqlExec(p, "CREATE TABLE prefs(key TEXT, value TEXT); "
                                "INSERT INTO prefs VALUES('Quest', 'three')");
-                }},
-        BadFile{"EntryBeyond32Bits",
+                },
+                Outcome::SetAside},
+        BadSave{"TriggerOnOurTable",
                 [](const fs::path& p) {
-                    writeRealStore(p, 1);
-                    sqlExec(p, "INSERT INTO prefs VALUES('TotalScore', 4294967296)");
-                }}),
+                    writeStore(p, kGood);
+                    sqlExec(p, "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+                },
+                Outcome::SetAside},
+        BadSave{"ValuesOfTheWrongType",
+                [](const fs::path& p) {
+                    writeStore(p, kGood);
+                    sqlExec(p, "INSERT INTO prefs VALUES('name', 'three'), ('ratio', 1.5), "
+                               "(x'00ff', 1)");
+                },
+                Outcome::KeptGood, kGood},
+        BadSave{"HugeValues",
+                [](const fs::path& p) {
+                    writeStore(p, kGood);
+                    sqlExec(p, "INSERT INTO prefs VALUES('Days', 4294967296), "
+                               "('stars', CAST(zeroblob(16777216) AS TEXT))");
+                },
+                Outcome::KeptGood, kGood},
+        BadSave{"StaleWal",
+                [](const fs::path& p) { writeThenDie(p, [](Preferences& prefs) {
+                    for (const auto& [key, value] : kGood) prefs.setInt(key, value);
+                }); },
+                Outcome::KeptAll, kGood, 0},
+        BadSave{"OrphanedWal",
+                [](const fs::path& p) {
+                    writeThenDie(p, [](Preferences& prefs) { prefs.setInt("Quest", 5); });
+                    fs::remove(p);
+                },
+                Outcome::KeptAll, {}, 0},
+        BadSave{"WalIsADirectory",
+                [](const fs::path& p) {
+                    writeStore(p, kGood);
+                    fs::create_directories(p.string() + "-wal");
+                },
+                Outcome::KeptAll, kGood}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The journal can hold the latest saves; SQLite would delete it beside the new, empty file.
@@ -304,38 +423,34 @@ TEST_F(PrefsDir, AMovedFileTakesItsJournalAlong) {
 struct UnusablePath {
     const char* name;
     std::function<void(const fs::path& file)> make;
-    bool needsNonRoot = false;
 };
 void PrintTo(const UnusablePath& c, std::ostream* os) { *os << c.name; }
 
 class PrefsUnusablePath : public PrefsDir, public ::testing::WithParamInterface<UnusablePath> {};
 
 TEST_P(PrefsUnusablePath, FallsBackToMemoryWithOneLine) {
-    if (GetParam().needsNonRoot && geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder, so a permission fault cannot be made";
     GetParam().make(file);
-
-    auto prefs = open();
-    ASSERT_NE(prefs, nullptr);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("progress will not be saved"), std::string::npos)
-        << log.lines()[0];
-    prefs->setInt("Quest", 2);
-    EXPECT_EQ(prefs->getInt("Quest"), 2);
-    EXPECT_FALSE(fs::exists(file));
+    asPlayer(dir, [&] {
+        auto prefs = open();
+        ASSERT_NE(prefs, nullptr);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("progress will not be saved"), std::string::npos) << log.lines()[0];
+        EXPECT_NE(prefs->notice().find("will not be saved"), std::string::npos) << prefs->notice();
+        prefs->setInt("Quest", 2);
+        EXPECT_EQ(prefs->getInt("Quest"), 2);
+        EXPECT_FALSE(fs::exists(file));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefsUnusablePath,
-    ::testing::Values(UnusablePath{"FolderIsAFile",
-                                   [](const fs::path& f) { writeFile(f.parent_path(), "x"); }},
+    ::testing::Values(UnusablePath{"FolderIsAFile", [](const fs::path& f) { writeFile(f.parent_path(), "x"); }},
                       UnusablePath{"FolderNotWritable",
                                    [](const fs::path& f) {
                                        fs::create_directories(f.parent_path());
                                        fs::permissions(f.parent_path(), fs::perms::owner_read |
                                                                             fs::perms::owner_exec);
-                                   },
-                                   true}),
+                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Default location ----

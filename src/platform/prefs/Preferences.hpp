@@ -22,11 +22,16 @@ public:
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
     const std::map<std::string, int32_t>& all() const;
+    // What the player should be told about the save file, in plain words: it was reset, set
+    // aside or cannot be written this session. Empty when all is well; the window shows it once.
+    const std::string& notice() const { return notice_; }
 
     // $XDG_DATA_HOME/zembrook/prefs.db, else ~/.local/share/zembrook/prefs.db.
     static std::filesystem::path defaultPath();
-    // Never throws: a file that is not a usable store is moved aside and replaced by an empty
-    // one; where no file can be used at all the game runs on memory alone. One log line each.
+    // Never throws, and loses nothing that can be kept: entries that are not integers are
+    // dropped alone; a store that can be read but not written is played from in memory; a file
+    // that is not a usable store (damaged, not ours) is moved aside and replaced by an empty one;
+    // where no file can be used at all the game runs on memory alone. One log line each.
     static std::unique_ptr<Preferences> openFile(const std::filesystem::path& path, Log& log,
                                                  Trace& trace);
     static std::unique_ptr<Preferences> inMemory(Trace& trace);
@@ -35,6 +40,7 @@ private:
     std::unique_ptr<PrefsBackend> backend_;
     Trace& trace_;
     std::map<std::string, int32_t> values_;
+    std::string notice_;
 };
 
 }  // namespace zb

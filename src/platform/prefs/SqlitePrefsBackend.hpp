@@ -1,7 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/prefs/PrefsBackend.hpp"
 #include "platform/services/Log.hpp"
@@ -16,24 +20,34 @@ namespace zb {
 class SqlitePrefsBackend : public PrefsBackend {
 public:
     // Why a file could not be opened as a store. badStore: the file itself is unusable (not a
-    // database, damaged, foreign table, unreadable) and may be moved aside. Otherwise the trouble
-    // lies elsewhere (busy, disk full, no memory) and the file must be left as it is.
+    // database, damaged, not ours, unreadable) and may be moved aside. Otherwise the trouble lies
+    // around it (read-only, busy, a journal it cannot use, disk full) and the file must be kept.
     struct OpenError : std::runtime_error {
         OpenError(const std::string& what, bool badStore)
             : std::runtime_error(what), badStore(badStore) {}
         bool badStore;
     };
 
-    // Opens or creates the store and reads it whole: SQLite opens any file lazily, and a damaged
-    // one must be found now, not at the player's first save. Throws OpenError.
-    SqlitePrefsBackend(const std::filesystem::path& path, Log& log);
+    // What a store holds: its integer entries, and the keys (printable) of entries that are not.
+    struct Contents {
+        std::map<std::string, int32_t> values;
+        std::vector<std::string> dropped;
+    };
 
+    // Opens or creates the store and reads it whole: SQLite opens any file lazily, and a damaged
+    // one must be found now, not at the player's first save. Entries that are not 32-bit
+    // integers are deleted from the file, their keys kept in dropped(). Throws OpenError.
+    SqlitePrefsBackend(const std::filesystem::path& path, Log& log);
+    // Reads a store without changing it or its journal, for a file that cannot be written.
+    // Throws OpenError.
+    static Contents readOnly(const std::filesystem::path& path);
+
+    const std::vector<std::string>& dropped() const { return contents_.dropped; }
     std::map<std::string, int32_t> loadAll() override;
     // A change that cannot be stored is reported to the log; the caller keeps it in memory.
     void write(const std::string& key, int32_t v) override;
     void erase(const std::string& key) override;
 
-private:
     struct DbCloser {
         void operator()(sqlite3* db) const;
     };
@@ -43,12 +57,7 @@ private:
     using Db = std::unique_ptr<sqlite3, DbCloser>;
     using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
-    [[noreturn]] void fail(int rc) const;
-    void exec(const char* sql);
-    Stmt prepare(const char* sql);
-    void checkIntegrity();
-    void checkShape();
-    void readRows();
+private:
     void run(sqlite3_stmt* stmt, const std::string& what);
 
     std::filesystem::path path_;
@@ -56,7 +65,7 @@ private:
     Db db_;  // declared before the statements, so they are finalized first
     Stmt upsert_;
     Stmt remove_;
-    std::map<std::string, int32_t> loaded_;
+    Contents contents_;
 };
 
 }  // namespace zb
