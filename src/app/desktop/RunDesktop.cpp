@@ -9,6 +9,7 @@
 #include "app/desktop/MixerAudio.hpp"
 #include "platform/headless/ScriptRunner.hpp"
 #include "platform/headless/TraceWriter.hpp"
+#include "platform/prefs/SaveNotice.hpp"
 
 #ifndef ZEMBROOK_ASSETS_DIR
 #define ZEMBROOK_ASSETS_DIR "assets"
@@ -67,6 +68,7 @@ int runDesktop(const AppOptions& options) {
             std::cerr << "zembrook: " << error << '\n';
             code = 2;
         } else {
+            SaveNotice::showIfAny(world);
             code = play(world, app, files.script);
         }
         world.audio().setBackend(nullptr);
