@@ -115,3 +115,34 @@ TEST(CoreObjects, FindByPathTakesTheFirstNameAnywhereThenChildren) {
     EXPECT_EQ(w.find("pauseImage/resumeGame"), &button);
     EXPECT_EQ(w.find("canvas/missing"), nullptr);
 }
+
+namespace {
+// Takes the object's journal off when it is created, as a behaviour replacing a sibling does.
+struct JournalRemover : Behaviour {
+    void onCreate() override {
+        if (auto* j = object().get<Journal>()) object().remove(*j);
+    }
+};
+}  // namespace
+
+TEST(CoreObjects, AComponentTakenOffEndsItsMomentsAtOnceEvenInTheMiddleOfARefresh) {
+    World w;
+    std::vector<std::string> journal;
+    SceneObject& before = w.create("before");  // the journal comes first: it was created, then goes
+    before.setShown(false);
+    before.add<Journal>(journal, "first");
+    before.add<JournalRemover>();
+    SceneObject& after = w.create("after");  // the journal comes second: it goes before its turn
+    after.setShown(false);
+    after.add<JournalRemover>();
+    Ref<Journal> second = after.add<Journal>(journal, "second");
+
+    before.setShown(true);
+    after.setShown(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.create", "first.enable", "first.disable", "first.destroy"}));
+    EXPECT_EQ(before.get<Journal>(), nullptr);
+    EXPECT_EQ(after.get<Journal>(), nullptr);
+    EXPECT_FALSE(second);
+    runFrames(w, 2);
+    EXPECT_EQ(journal.size(), 4u) << "a removed behaviour gets no frames";
+}

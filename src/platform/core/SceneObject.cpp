@@ -48,6 +48,8 @@ SceneObject* SceneObject::findChild(const std::string& path) const {
     return const_cast<SceneObject*>(at);
 }
 
+void SceneObject::remove(Component& component) { world_.removeComponent(component); }
+
 void SceneObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     component->world_ = &world_;

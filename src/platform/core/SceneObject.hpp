@@ -54,6 +54,9 @@ public:
     }
     template <class T>
     T* getInChildren(bool includeHidden = false) const;
+    // Takes a component off at once (its moments end as if its object were destroyed); its
+    // memory goes at the end of the frame.
+    void remove(Component& component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     World& world() const { return world_; }

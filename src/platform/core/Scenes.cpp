@@ -69,7 +69,16 @@ void Scenes::activate(const std::string& name) {
     active_ = name;
     world_.buildScene(builders_.at(name));
     world_.trace().emit({{"type", "scene"}, {"name", name}});
-    for (auto& listener : std::vector(listeners_)) listener(name);
+    for (auto& [id, listener] : std::vector(listeners_)) listener(name);
+}
+
+int Scenes::onLoaded(std::function<void(const std::string&)> listener) {
+    listeners_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void Scenes::forgetLoaded(int listener) {
+    std::erase_if(listeners_, [listener](const auto& l) { return l.first == listener; });
 }
 
 }  // namespace zb

@@ -48,7 +48,9 @@ public:
     bool loadNow(const std::string& name);
 
     const std::string& activeName() const { return active_; }
-    void onLoaded(std::function<void(const std::string&)> listener) { listeners_.push_back(std::move(listener)); }
+    // Called with the scene's name once it is built; the number given back forgets it again.
+    int onLoaded(std::function<void(const std::string&)> listener);
+    void forgetLoaded(int listener);
 
     // Called by the world at the end of each frame.
     void endOfFrame();
@@ -65,7 +67,8 @@ private:
     std::string active_;
     std::optional<std::string> requested_;
     std::vector<std::shared_ptr<SceneLoad>> background_;
-    std::vector<std::function<void(const std::string&)>> listeners_;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> listeners_;
+    int nextListener_ = 0;
 };
 
 }  // namespace zb

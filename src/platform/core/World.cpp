@@ -163,7 +163,22 @@ void Behaviour::setEnabled(bool enabled) {
 
 SequenceHandle Behaviour::startSequence(Coroutine sequence) { return world().startSequence(*this, std::move(sequence)); }
 
+void World::removeComponent(Component& component) {
+    if (!component.alive()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        if (b->live_) { b->live_ = false; guarded(*b, "onDisable", [b] { b->onDisable(); }); }
+        if (b->created_) guarded(*b, "onDestroy", [b] { b->onDestroy(); });
+    }
+    component.detached();
+    component.life_->alive = false;
+    auto& owned = component.object().components_;
+    auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });
+    removed_.push_back(std::move(*it));
+    owned.erase(it);
+}
+
 void World::refreshBehaviour(Behaviour& b) {
+    if (!b.alive()) return;  // taken off during this pass
     SceneObject& obj = b.object();
     bool shown = obj.shownInHierarchy() && !obj.destroyRequested_;
     if (shown && !b.created_) {
@@ -274,7 +289,7 @@ void World::destroyPending() {
     });
     for (SceneObject* o : due)
         if (o->alive()) destroyNow(*o);
-    if (!due.empty()) sweep();
+    if (!due.empty() || !removed_.empty()) sweep();
 }
 
 // Forgets the behaviours and frees the objects that destroyNow took out.
@@ -282,6 +297,7 @@ void World::sweep() {
     for (auto* list : {&behaviours_, &unstarted_, &framers_, &lateFramers_})
         std::erase_if(*list, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->alive(); });
+    removed_.clear();
 }
 
 // Takes the object and its subtree out of the world; their memory goes at the next sweep.

@@ -16,6 +16,7 @@
 #include "platform/services/Input.hpp"
 #include "platform/services/LocalClock.hpp"
 #include "platform/services/Log.hpp"
+#include "platform/services/Random.hpp"
 #include "platform/services/Reachability.hpp"
 #include "platform/services/Settings.hpp"
 #include "platform/services/System.hpp"
@@ -82,11 +83,13 @@ public:
     LocalClock& clock() { return clock_; }
     Reachability& reachability() { return reachability_; }
     Settings& settings() { return settings_; }
+    Random& random() { return random_; }
     Web& web();
 
     // --- called by the core itself ---
     void refreshSubtree(SceneObject& root);
     void componentAdded(Component& component);
+    void removeComponent(Component& component);
     void refreshBehaviour(Behaviour& behaviour);
     SequenceHandle startSequence(Behaviour& owner, Coroutine sequence);
     void unloadScene();
@@ -129,6 +132,7 @@ private:
     LocalClock clock_{[this] { return time_.realTime; }};
     Reachability reachability_;
     Settings settings_;
+    Random random_;
     std::unique_ptr<Web> web_;
     UiSystem ui_{*this};
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -141,6 +145,7 @@ private:
     Scenes scenes_{*this};
     std::vector<Running> sequences_;
     std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<std::unique_ptr<Component>> removed_;  // freed at the next sweep
     std::function<void()> renderHook_;
     int building_ = 0;
     bool suspended_ = false;

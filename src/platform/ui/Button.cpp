@@ -8,7 +8,7 @@ bool Button::click() {
     if (!interactable || !live()) return false;
     // A copy: a listener may clear the listeners or destroy this button's object.
     auto listeners = listeners_;
-    for (const auto& listener : listeners) world().guarded(*this, "click", listener);
+    for (const auto& [id, listener] : listeners) world().guarded(*this, "click", listener);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
@@ -11,7 +12,14 @@ namespace zb {
 class Button : public Behaviour {
 public:
     bool interactable = true;
-    void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    // The number given back removes that listener again.
+    int addListener(std::function<void()> listener) {
+        listeners_.emplace_back(++nextListener_, std::move(listener));
+        return nextListener_;
+    }
+    void removeListener(int listener) {
+        std::erase_if(listeners_, [listener](const auto& l) { return l.first == listener; });
+    }
     void removeAllListeners() { listeners_.clear(); }
     // Runs the listeners as a tap would; false when the button refuses taps.
     bool click();
@@ -19,7 +27,8 @@ public:
     void setPressed(bool pressed) { pressed_ = pressed; }
 
 private:
-    std::vector<std::function<void()>> listeners_;
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int nextListener_ = 0;
     bool pressed_ = false;
 };
 
