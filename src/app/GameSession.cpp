@@ -13,7 +13,10 @@ std::string GameSession::start() {
 
     w.settings().set("ads", options_.ads);
     if (options_.feedUrl) w.settings().set("feed-url", *options_.feedUrl);
-    if (options_.seed) w.settings().set("seed", std::to_string(*options_.seed));
+    if (options_.seed) {
+        w.settings().set("seed", std::to_string(*options_.seed));
+        w.random().seed(static_cast<uint64_t>(*options_.seed));
+    }
     if (options_.offline) w.reachability().set(Reachability::State::Offline);
     if (options_.clock) {
         DateTime at;

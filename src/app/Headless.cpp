@@ -34,6 +34,7 @@ int runHeadless(const AppOptions& options) {
 
     GameSession session(options);
     TraceWriter writer(session.world(), out);
+    session.world().web().setWaitAtPoll(true);
     // With the trace in a file, the log also shows on the terminal.
     session.world().log().setEcho(options.traceFile.has_value());
     int code = 0;

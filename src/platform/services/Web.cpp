@@ -19,6 +19,11 @@ struct Result {
     std::shared_ptr<WebRequest> request;
     int status = 0;
     std::string body, error;
+    std::shared_ptr<Texture> picture;
+};
+
+struct Timeouts {
+    long connect = Web::kConnectTimeoutSeconds, total = Web::kTotalTimeoutSeconds;
 };
 
 std::string schemeOf(const std::string& url) {
@@ -30,6 +35,7 @@ std::string schemeOf(const std::string& url) {
 
 struct Transfer {
     const std::atomic<bool>& abort;
+    size_t maxBytes;
     std::string body;
     bool tooLarge = false;
 };
@@ -37,7 +43,7 @@ struct Transfer {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     size_t n = size * count;
-    if (t.body.size() + n > Web::kMaxBodyBytes) {
+    if (t.body.size() + n > t.maxBytes) {
         t.tooLarge = true;
         return 0;  // makes libcurl stop with a write error
     }
@@ -49,22 +55,22 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->abort.load() ? 1 : 0;
 }
 
-void perform(const std::string& url, const std::atomic<bool>& abort, Result& r) {
+void perform(const std::string& url, size_t maxBytes, Timeouts timeouts, const std::atomic<bool>& abort, Result& r) {
     CURL* curl = curl_easy_init();
     if (!curl) {
         r.error = "could not start a web request";
         return;
     }
-    Transfer t{abort, {}};
+    Transfer t{abort, maxBytes, {}};
     char message[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, Web::kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Web::kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, Web::kTotalTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Web::kMaxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts.connect);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeouts.total);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
@@ -91,30 +97,43 @@ struct Web::Impl {
     explicit Impl(Trace& t) : trace(t) {}
     Trace& trace;
     std::mutex mutex;
-    std::condition_variable wake;
+    std::condition_variable wake, ended;
     std::deque<std::shared_ptr<WebRequest>> queue;
     std::vector<Result> finished;
     std::vector<std::thread> workers;
     std::atomic<bool> stopping{false};
+    Timeouts timeouts;  // guarded by mutex
+    int inFlight = 0;   // guarded by mutex
+    bool waitAtPoll = false;
 
     void finish(Result r) {
-        std::lock_guard lock(mutex);
-        finished.push_back(std::move(r));
+        {
+            std::lock_guard lock(mutex);
+            finished.push_back(std::move(r));
+            --inFlight;
+        }
+        ended.notify_all();
     }
 
     void work() {
         for (;;) {
             std::shared_ptr<WebRequest> request;
+            Timeouts limits;
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [&] { return stopping || !queue.empty(); });
                 if (stopping) return;
                 request = std::move(queue.front());
                 queue.pop_front();
+                limits = timeouts;
             }
             Result r;
             r.request = request;
-            perform(request->url(), stopping, r);
+            perform(request->url_, request->maxBytes_, limits, stopping, r);
+            if (request->pictureCaps_) {
+                if (r.error.empty()) r.picture = Texture::decode(r.body, *request->pictureCaps_, r.error);
+                r.body.clear();
+            }
             finish(std::move(r));
         }
     }
@@ -134,9 +153,30 @@ Web::~Web() {
     for (auto& w : impl_->workers) w.join();
 }
 
-std::shared_ptr<WebRequest> Web::get(const std::string& url) {
+std::shared_ptr<WebRequest> Web::getPicture(const std::string& url, size_t maxBytes, const PictureCaps& caps) {
     auto request = std::make_shared<WebRequest>();
+    request->pictureCaps_ = caps;
+    return start(std::move(request), url, maxBytes);
+}
+
+std::shared_ptr<WebRequest> Web::get(const std::string& url, size_t maxBytes) {
+    return start(std::make_shared<WebRequest>(), url, maxBytes);
+}
+
+void Web::setWaitAtPoll(bool wait) { impl_->waitAtPoll = wait; }
+
+void Web::setTimeouts(long connectSeconds, long totalSeconds) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->timeouts = {connectSeconds, totalSeconds};
+}
+
+std::shared_ptr<WebRequest> Web::start(std::shared_ptr<WebRequest> request, const std::string& url, size_t maxBytes) {
     request->url_ = url;
+    request->maxBytes_ = maxBytes;
+    {
+        std::lock_guard lock(impl_->mutex);
+        ++impl_->inFlight;
+    }
     std::string scheme = schemeOf(url);
     if (scheme != "http" && scheme != "https") {
         Result refused;
@@ -158,7 +198,8 @@ std::shared_ptr<WebRequest> Web::get(const std::string& url) {
 void Web::poll() {
     std::vector<Result> finished;
     {
-        std::lock_guard lock(impl_->mutex);
+        std::unique_lock lock(impl_->mutex);
+        if (impl_->waitAtPoll) impl_->ended.wait(lock, [this] { return impl_->inFlight == 0; });
         finished.swap(impl_->finished);
     }
     for (Result& r : finished) {
@@ -166,6 +207,7 @@ void Web::poll() {
         q.status_ = r.status;
         q.body_ = std::move(r.body);
         q.error_ = std::move(r.error);
+        q.picture_ = std::move(r.picture);
         q.done_.store(true, std::memory_order_release);
         impl_->trace.emit({{"type", "http"}, {"url", q.url_}, {"status", q.status_}});
     }

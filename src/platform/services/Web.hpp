@@ -1,9 +1,11 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/services/Trace.hpp"
+#include "platform/ui/Texture.hpp"
 
 namespace zb {
 
@@ -17,11 +19,16 @@ public:
     // Empty on success; the failure as text otherwise, an HTTP error status included ("HTTP 404").
     const std::string& error() const { return error_; }
     const std::string& url() const { return url_; }
+    // A picture request's decoded body (null for a text request or on failure).
+    const std::shared_ptr<Texture>& picture() const { return picture_; }
 
 private:
     friend class Web;
     std::string url_, body_, error_;
     int status_ = 0;
+    size_t maxBytes_ = 0;
+    std::optional<PictureCaps> pictureCaps_;  // set: decode the body as a picture on the worker
+    std::shared_ptr<Texture> picture_;
     std::atomic<bool> done_{false};
 };
 
@@ -35,11 +42,20 @@ public:
     explicit Web(Trace& trace);
     // Aborts what is in flight and waits for the workers, which notice within a moment.
     ~Web();
-    std::shared_ptr<WebRequest> get(const std::string& url);
+    std::shared_ptr<WebRequest> get(const std::string& url, size_t maxBytes = kMaxBodyBytes);
+    // A GET whose body is decoded as a picture off the main thread, refused unread beyond the
+    // caps; one that is not a picture fails with the reason in error().
+    std::shared_ptr<WebRequest> getPicture(const std::string& url, size_t maxBytes, const PictureCaps& caps);
+    // Shorter timeouts make slow servers testable; they apply to requests started afterwards.
+    void setTimeouts(long connectSeconds, long totalSeconds);
     // Hands finished requests to the main thread: they become done() and are traced.
     void poll();
+    // Headless runs have no wall clock to wait on: there each poll first waits until every
+    // request in flight has ended, so that a scripted run is the same every time.
+    void setWaitAtPoll(bool wait);
 
 private:
+    std::shared_ptr<WebRequest> start(std::shared_ptr<WebRequest> request, const std::string& url, size_t maxBytes);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
