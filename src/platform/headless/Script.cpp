@@ -119,12 +119,14 @@ const ConditionSpec kConditions[] = {
     {"timescale VALUE", "the game's time scale"},
     {"active PATH true|false", "whether the object is shown in its hierarchy"},
     {"text PATH \"S\"", "the object's text"},
+    {"picture PATH true|false", "whether the object's raw image shows a picture (one arrived and it is not transparent)"},
     {"log \"S\"", "that log line was written at any time in the run"},
     {"analytics \"S\"", "that analytics event was sent at any time in the run"},
     {"flag PATH NAME true|false", "that bool flag of the object's animator"},
     {"canvas PATH true|false", "whether the object's canvas is enabled"},
     {"interactable PATH true|false", "whether the object's button takes taps"},
     {"destroyed PATH", "no object has that path any more (destroyed, or never there)"},
+    {"url \"S\"", "that link was opened at any time in the run"},
 };
 
 BadLine badCondition() {
@@ -151,6 +153,8 @@ Condition condition(const Args& args) {
     if (kind == "active")
         return form(3), Condition{.kind = K::Active, .subject = args[1], .shown = oneOf(args[2], "true", "false")};
     if (kind == "text") return form(3), Condition{.kind = K::Text, .subject = args[1], .text = args[2]};
+    if (kind == "picture")
+        return form(3), Condition{.kind = K::Picture, .subject = args[1], .shown = oneOf(args[2], "true", "false")};
     if (kind == "log") return form(2), Condition{.kind = K::Log, .subject = args[1]};
     if (kind == "analytics") return form(2), Condition{.kind = K::Analytics, .subject = args[1]};
     if (kind == "flag")
@@ -162,6 +166,7 @@ Condition condition(const Args& args) {
         return form(3),
                Condition{.kind = K::Interactable, .subject = args[1], .shown = oneOf(args[2], "true", "false")};
     if (kind == "destroyed") return form(2), Condition{.kind = K::Destroyed, .subject = args[1]};
+    if (kind == "url") return form(2), Condition{.kind = K::Url, .subject = args[1]};
     throw badCondition();
 }
 

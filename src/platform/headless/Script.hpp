@@ -36,12 +36,13 @@ struct Steer { bool driving; std::vector<std::string> points; double timeout; };
 
 // What `expect` checks and `until` waits for.
 struct Condition {
-    enum class Kind { Prefs, Scene, Timescale, Active, Text, Log, Analytics, Flag, Canvas, Interactable, Destroyed };
+    enum class Kind { Prefs, Scene, Timescale, Active, Text, Picture, Log, Analytics, Url, Flag, Canvas, Interactable,
+                      Destroyed };
     Kind kind{};
     std::string subject{};  // prefs key, scene name, object path, or the log/analytics line
     std::string text{};     // expected text (Text), animator flag name (Flag)
     double number = 0;     // expected value (Prefs, Timescale)
-    bool shown = false;    // expected state (Active, Flag, Canvas, Interactable)
+    bool shown = false;    // expected state (Active, Picture, Flag, Canvas, Interactable)
 };
 struct Expect { Condition condition; };
 struct Until { Condition condition; double timeout; };

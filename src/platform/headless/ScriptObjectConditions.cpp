@@ -1,10 +1,11 @@
-// The runner's conditions on one object's parts: an animator flag, a canvas, a button, and
-// whether the object is still there.
+// The runner's conditions on one object's parts: an animator flag, a canvas, a button, a raw
+// image's picture, and whether the object is still there.
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/headless/ScriptRunner.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/RawImage.hpp"
 
 namespace zb {
 
@@ -35,6 +36,11 @@ std::optional<std::string> ScriptRunner::unmetOnObject(const script::Condition& 
             const Canvas* canvas = o->get<Canvas>();
             if (!canvas) return "saw no canvas on " + c.subject;
             return compare(canvas->enabled(), c.shown);
+        }
+        case K::Picture: {
+            const RawImage* raw = o->get<RawImage>();
+            if (!raw) return "saw no raw image on " + c.subject;
+            return compare(raw->texture && raw->color.a > 0, c.shown);
         }
         case K::Interactable: {
             const Button* button = o->get<Button>();

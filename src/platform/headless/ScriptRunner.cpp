@@ -199,6 +199,8 @@ std::optional<std::string> ScriptRunner::unmet(const script::Condition& c) const
         }
         case K::Log: return seenIn(world_.log().lines(), c.subject, "log line");
         case K::Analytics: return seenIn(world_.analytics().events(), c.subject, "analytics event");
+        case K::Url: return seenIn(world_.system().openedUrls(), c.subject, "opened link");
+        case K::Picture:
         case K::Flag:
         case K::Canvas:
         case K::Interactable:

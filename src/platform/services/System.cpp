@@ -4,6 +4,7 @@ namespace zb {
 
 void System::openUrl(const std::string& url) {
     trace_.emit({{"type", "url"}, {"url", url}});
+    opened_.push_back(url);
     if (opener_) opener_(url);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/services/Trace.hpp"
 
@@ -18,6 +19,7 @@ public:
     void setScreenCapturer(ScreenCapturer capturer) { capturer_ = std::move(capturer); }
 
     void openUrl(const std::string& url);
+    const std::vector<std::string>& openedUrls() const { return opened_; }
     void quit();
     bool quitRequested() const { return quitRequested_; }
     // Writes the last drawn frame as PNG; false when there is no frame (headless) or it failed.
@@ -28,6 +30,7 @@ private:
     LinkOpener opener_;
     ScreenCapturer capturer_;
     bool quitRequested_ = false;
+    std::vector<std::string> opened_;
 };
 
 }  // namespace zb
