@@ -7,6 +7,7 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/packages/Minimap.hpp"
 #include "platform/physics/Collider.hpp"
+#include "scenes/PromoTiles.hpp"
 
 namespace mainscene {
 
@@ -63,6 +64,7 @@ void buildDirector(zb::World& world) {
     // The ad facade lives across loads and removes a second copy itself, so the play scene can
     // also be started directly.
     world.create("Allads").add<Allads>();
+    promotiles::loader(world);
 }
 
 const zb::Scenes::Registrar kMainScene{"MainScene", buildDirector};

@@ -9,6 +9,7 @@
 #include "platform/core/World.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/UiKit.hpp"
+#include "scenes/PromoTiles.hpp"
 
 namespace {
 
@@ -44,6 +45,10 @@ void buildMainMenu(zb::World& world) {
     zb::uikit::button(*canvas, "play", {490, 340, 300, 100}, zb::uikit::kGo, "Play", zb::Operations::bind(menu, "play"));
     zb::uikit::button(*canvas, "garage", {490, 470, 300, 100}, zb::uikit::kCalm, "Garage",
                       zb::Operations::bind(menu, "garage"));
+    promotiles::loader(world);
+    promotiles::tile(*canvas, "promoNative", {60, 250, 300, 300}, AdType::Native);
+    promotiles::tile(*canvas, "promoInterstitial", {900, 300, 350, 197}, AdType::Intersitital);
+    promotiles::tile(*canvas, "promoBanner", {400, 600, 480, 80}, AdType::Banner);
 }
 
 const zb::Scenes::Registrar kMainMenu{"MainMenu", buildMainMenu};
