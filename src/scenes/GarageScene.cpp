@@ -16,6 +16,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiKit.hpp"
 #include "scenes/MainScene.hpp"
+#include "scenes/PromoTiles.hpp"
 
 namespace {
 
@@ -192,12 +193,15 @@ void mainCanvas(zb::World& world, gameplay& garage) {
     pricePanel(canvas, garage);
     garage.buy = ui::button(canvas, "buy", {540, 600, 200, 90}, ui::kReward, "Buy", op("bikeselect"));
     garage.play = ui::button(canvas, "play", {540, 600, 200, 90}, ui::kGo, "Play", op("playlevel"));
+    // Bottom right, clear of the arrows, the price panel and the buy and play buttons.
+    promotiles::tile(canvas, "promoInterstitial", {790, 470, 430, 220}, AdType::Intersitital);
     unlockPanel(world, canvas, garage);
     garage.maincanvas = *canvas.get<zb::Canvas>();
 }
 
 void buildGarage(zb::World& world) {
     world.create("Allads").add<Allads>();  // the one from the menu stays; this copy removes itself
+    promotiles::loader(world);
     SceneObject& holder = world.create("gameplay");
     holder.add<zb::SoundSource>();
     auto& garage = holder.add<gameplay>();

@@ -16,6 +16,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiKit.hpp"
 #include "platform/ui/UiRect.hpp"
+#include "scenes/PromoTiles.hpp"
 
 namespace {
 
@@ -104,6 +105,9 @@ void skipAndBack(zb::World& world, SceneObject& canvas, CLManager& map) {
     map.skipbtn = skip;
     ui::button(canvas, "back", {40, 590, 200, 80}, ui::kStop, "Back",
                [&world] { world.scenes().load(kMenuScene); });
+    // Banners either side of the skip button, clear of it and of the back and quick-pick buttons.
+    promotiles::tile(canvas, "promoBannerLeft", {252, 595, 226, 70}, AdType::Banner);
+    promotiles::tile(canvas, "promoBannerRight", {802, 595, 226, 70}, AdType::Banner);
     map.lockedNote = note(canvas, "lockedNote", "Locked: win the level before it");
     map.noVideoNote = note(canvas, "noVideoNote", "No video is ready right now. Try again later.");
 }
@@ -138,6 +142,7 @@ void quickChooser(zb::World& world, SceneObject& canvas, CLManager& map) {
 void buildLevelMap(zb::World& world) {
     world.create("Main Camera").add<zb::Camera>();
     world.create("Allads").add<Allads>();  // the one from the menu stays; this copy removes itself
+    promotiles::loader(world);
     SceneObject& canvas = ui::canvas(world, "CrazylevelCanvas");
     backdrop(canvas);
     auto& map = world.create("CLManager").add<CLManager>();

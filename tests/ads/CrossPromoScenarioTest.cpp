@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "FeedServer.hpp"
@@ -36,21 +37,24 @@ TEST(CrossPromoScenario, TheLoopOfARunWithTheFeedServedLocally) {
         << "trace: " << trace;
     EXPECT_EQ(server.requests("/feed"), 1);
 
-    // The banner tapped is the one the level map showed: its picture names the game.
+    // The banner tapped is one of those the level map showed: the pictures name their games.
     std::ifstream in(trace);
-    std::string bannerGame, opened;
+    std::set<std::string> bannerGames;
+    std::string opened;
     const std::regex banner(R"(/pictures/([a-z]+)/banner\.png$)");
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line; std::getline(in, line) && opened.empty();) {
         auto e = nlohmann::json::parse(line);
         std::smatch m;
         const std::string url = e.value("url", "");
-        if (e["type"] == "http" && std::regex_search(url, m, banner) && opened.empty()) bannerGame = m[1];
+        if (e["type"] == "http" && std::regex_search(url, m, banner)) bannerGames.insert(m[1]);
         if (e["type"] == "url") opened = url;
     }
-    ASSERT_FALSE(bannerGame.empty());
-    EXPECT_NE(bannerGame, "zembrook");
-    EXPECT_EQ(opened, "https://play.google.com/store/apps/details?id=com.vantoria." + bannerGame +
-                          "&referrer=utm_source=Zembrook");
+    ASSERT_FALSE(bannerGames.empty());
+    EXPECT_EQ(bannerGames.count("zembrook"), 0u) << "this app never promotes itself";
+    const std::regex link(R"(https://play\.google\.com/store/apps/details\?id=com\.vantoria\.([a-z]+)&referrer=utm_source=Zembrook)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(opened, m, link)) << opened;
+    EXPECT_EQ(bannerGames.count(m[1]), 1u) << opened;
 }
 
 }  // namespace

@@ -7,10 +7,13 @@ expect picture MenuCanvas/promoNative false
 expect picture MenuCanvas/promoInterstitial false
 expect picture MenuCanvas/promoBanner false
 # The next scene's tiles show other games' pictures; a tap opens the game's store page.
-call MenuStandIn.play
-until picture MenuCanvas/promoBanner true 10
-click MenuCanvas/promoBanner
-# And the one after that shows them as well, without fetching the feed again.
-call MenuStandIn.back
+click MenuCanvas/play
+until picture CrazylevelCanvas/promoBannerLeft true 10
+until picture CrazylevelCanvas/promoBannerRight true 10
+click CrazylevelCanvas/promoBannerLeft
+# And the scenes after that show them as well, without fetching the feed again.
+click CrazylevelCanvas/back
 until picture MenuCanvas/promoNative true 10
 until picture MenuCanvas/promoInterstitial true 10
+click MenuCanvas/garage
+until picture maincanvas/promoInterstitial true 10
