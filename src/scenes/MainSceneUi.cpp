@@ -65,12 +65,13 @@ SceneObject& button(SceneObject& parent, GameManager& gm, const std::string& op,
 }
 
 // A full-screen dimmed panel with a centred card and a title, hidden until the game shows it;
-// promotion tiles of the three shapes sit beside and below the card, clear of its buttons.
+// promotion tiles of the three shapes sit beside and below the card, clear of its buttons and
+// of the rectangle banner at the top left.
 SceneObject& panel(SceneObject& canvas, const std::string& name, const std::string& title) {
     SceneObject& p = picture(canvas, name, kFull, kDim);
     picture(p, "card", {390, 130, 500, 460}, kCard, "panel");
     text(p, "title", {410, 150, 460, 60}, title, 40);
-    promotiles::tile(p, "promoInterstitial", {20, 262, 350, 197}, AdType::Intersitital);
+    promotiles::tile(p, "promoInterstitial", {20, 330, 350, 197}, AdType::Intersitital);
     promotiles::tile(p, "promoNative", {910, 210, 300, 300}, AdType::Native);
     promotiles::tile(p, "promoBanner", {400, 610, 480, 80}, AdType::Banner);
     p.setShown(false);
