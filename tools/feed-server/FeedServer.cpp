@@ -11,6 +11,12 @@
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace feedserver {
 
@@ -21,13 +27,14 @@ constexpr const char* kStorePage = "https://play.google.com/store/apps/details?i
 struct PromotedGame {
     const char* id;
     const char* appId;
+    const char* title;
     unsigned char colour[3];
 };
 // The first is the app the feed is fetched by: it must never promote itself.
 const PromotedGame kGames[] = {
-    {"zembrook", "com.vantoria.zembrook", {240, 180, 30}},
-    {"harbourhop", "com.vantoria.harbourhop", {30, 120, 200}},
-    {"skylantern", "com.vantoria.skylantern", {190, 50, 120}},
+    {"zembrook", "com.vantoria.zembrook", "Zembrook", {240, 180, 30}},
+    {"harbourhop", "com.vantoria.harbourhop", "Harbour Hop", {30, 120, 200}},
+    {"skylantern", "com.vantoria.skylantern", "Sky Lantern", {190, 50, 120}},
 };
 
 struct Shape {
@@ -41,8 +48,61 @@ constexpr size_t kHugeBodyBytes = 100u << 20;
 constexpr int kHugeSide = 30000;
 constexpr auto kDripEvery = std::chrono::milliseconds(100);
 
-// A picture in the game's colour: a lit gradient with a ring, so that tiles of different games
-// and shapes tell apart at a glance.
+// The system's font, for the games' titles on their pictures; without it they go untitled.
+struct TitleFont {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    bool ready = false;
+    TitleFont() {
+        std::ifstream in(FEED_SERVER_FONT_FILE, std::ios::binary);
+        data.assign(std::istreambuf_iterator<char>(in), {});
+        ready = !data.empty() && stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0));
+    }
+};
+
+// The title in white with a dark shadow, centred, as large as fits.
+void drawTitle(std::vector<unsigned char>& rgb, const Shape& shape, const std::string& title) {
+    static const TitleFont font;
+    if (!font.ready) return;
+    float px = shape.height * 0.4f, scale = stbtt_ScaleForPixelHeight(&font.info, px);
+    auto widthAt = [&](float s) {
+        int width = 0;
+        for (char c : title) {
+            int advance = 0, bearing = 0;
+            stbtt_GetCodepointHMetrics(&font.info, c, &advance, &bearing);
+            width += static_cast<int>(advance * s);
+        }
+        return width;
+    };
+    if (widthAt(scale) > shape.width * 0.9f) scale *= shape.width * 0.9f / widthAt(scale);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &gap);
+    const int baseline = shape.height / 2 + static_cast<int>((ascent + descent) * scale / 2);
+    for (auto [offset, ink] : {std::pair{3, 40}, std::pair{0, 255}}) {
+        int x = (shape.width - widthAt(scale)) / 2 + offset;
+        for (char c : title) {
+            int w = 0, h = 0, x0 = 0, y0 = 0;
+            unsigned char* glyph = stbtt_GetCodepointBitmap(&font.info, scale, scale, c, &w, &h, &x0, &y0);
+            for (int gy = 0; gy < h; ++gy)
+                for (int gx = 0; gx < w; ++gx) {
+                    const int px2 = x + x0 + gx, py = baseline + offset + y0 + gy;
+                    if (px2 < 0 || py < 0 || px2 >= shape.width || py >= shape.height) continue;
+                    const float a = glyph[gy * w + gx] / 255.0f;
+                    for (int ch = 0; ch < 3; ++ch) {
+                        unsigned char& p = rgb[(static_cast<size_t>(py) * shape.width + px2) * 3 + ch];
+                        p = static_cast<unsigned char>(p * (1 - a) + ink * a);
+                    }
+                }
+            stbtt_FreeBitmap(glyph, nullptr);
+            int advance = 0, bearing = 0;
+            stbtt_GetCodepointHMetrics(&font.info, c, &advance, &bearing);
+            x += static_cast<int>(advance * scale);
+        }
+    }
+}
+
+// A picture in the game's colour: a lit gradient with a faint ring and the game's title, so that
+// tiles of different games and shapes tell apart at a glance.
 std::string picture(const PromotedGame& game, const Shape& shape) {
     std::vector<unsigned char> rgb(static_cast<size_t>(shape.width) * shape.height * 3);
     const float cx = shape.width * 0.5f, cy = shape.height * 0.5f, ring = std::min(shape.width, shape.height) * 0.35f;
@@ -52,10 +112,13 @@ std::string picture(const PromotedGame& game, const Shape& shape) {
             float d = std::hypot(x - cx, y - cy);
             bool onRing = std::fabs(d - ring) < std::max(3.0f, ring * 0.12f);
             bool onBorder = x < 4 || y < 4 || x >= shape.width - 4 || y >= shape.height - 4;
-            for (int c = 0; c < 3; ++c)
-                rgb[(static_cast<size_t>(y) * shape.width + x) * 3 + c] =
-                    onRing || onBorder ? 255 : static_cast<unsigned char>(game.colour[c] * light);
+            for (int c = 0; c < 3; ++c) {
+                const float base = game.colour[c] * light;
+                rgb[(static_cast<size_t>(y) * shape.width + x) * 3 + c] = static_cast<unsigned char>(
+                    onBorder ? 255 : onRing ? base + (255 - base) * 0.3f : base);
+            }
         }
+    drawTitle(rgb, shape, game.title);
     std::string png;
     stbi_write_png_to_func([](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
                            &png, shape.width, shape.height, 3, rgb.data(), shape.width * 3);
