@@ -31,13 +31,13 @@ int run(std::vector<std::string> args) {
 TEST(CrossPromoScenario, TheLoopOfARunWithTheFeedServedLocally) {
     feedserver::FeedServer server;
     const std::string trace = ::testing::TempDir() + "crosspromo_loop.trace";
-    ASSERT_EQ(run({"--headless", "--scene", "MainMenu", "--feed-url", server.url("/feed"), "--script",
+    ASSERT_EQ(run({"--headless", "--scene", "inappurchase", "--feed-url", server.url("/feed"), "--script",
                    std::string(ZEMBROOK_TEST_DIR) + "/scenarios/feed/crosspromo_loop.zs", "--trace", trace}),
               0)
         << "trace: " << trace;
     EXPECT_EQ(server.requests("/feed"), 1);
 
-    // The banner tapped is one of those the level map showed: the pictures name their games.
+    // The banner tapped is one of those the level map showed first: the pictures name their games.
     std::ifstream in(trace);
     std::set<std::string> bannerGames;
     std::string opened;
