@@ -2,34 +2,18 @@
 // every way the server can fail, each with its log line, bounded memory and the retry.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iostream>
 
 #include "ads/PromoKit.hpp"
+#include "platform/ClosedPort.hpp"
 #include "platform/ui/UiRect.hpp"
 
 namespace {
 
 using feedserver::FeedServer;
-
-// A port that was free a moment ago and has nobody listening on it now.
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), len);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
 
 // The process's peak resident memory since the last reset, in MB.
 struct PeakMemory {
@@ -118,7 +102,7 @@ bool matches(const std::string& line, const std::string& wanted) {
 
 TEST_P(FeedFaults, EndInTheirLineWithNothingReadAndTheNextSceneLoadRetries) {
     const FeedFault& f = GetParam();
-    const std::string url = f.path.empty() ? "http://127.0.0.1:" + std::to_string(closedPort()) + "/feed" : server.url(f.path);
+    const std::string url = f.path.empty() ? "http://127.0.0.1:" + std::to_string(closedLocalPort()) + "/feed" : server.url(f.path);
     PromoKit kit(url);
     kit.w.web().setTimeouts(1, 2);
     PeakMemory::reset();

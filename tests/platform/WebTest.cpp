@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "platform/ClosedPort.hpp"
 #include "platform/core/World.hpp"
 
 using namespace zb;
@@ -55,19 +51,6 @@ struct LocalServer {
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 };
-
-// A port that was free a moment ago and has nobody listening on it now.
-int freeClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), len);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
 
 struct WebFixture : ::testing::Test {
     World w;
@@ -114,7 +97,7 @@ TEST_F(WebFixture, ResultsAreHandedOverByTheFrameAndTraced) {
 
 TEST_F(WebFixture, FailuresComeBackAsText) {
     LocalServer server;
-    int closedPort = freeClosedPort();
+    int closedPort = closedLocalPort();
     const struct {
         std::string url, errorHas;
     } cases[] = {
