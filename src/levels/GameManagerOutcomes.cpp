@@ -23,6 +23,7 @@ constexpr const char* kLevelFailed = "Level Failed";
 void GameManager::onFrame() {
     zb::Input& input = world().input();
     if (input.held(zb::Key::Escape)) pauseMenu();
+    if (win && playerWin) win = false;  // one win per attempt, however often it is raised
     if (win) takeWin();
     else if (damage) takeDamage();
     if (input.held(zb::Key::B)) win = true;
@@ -40,6 +41,7 @@ std::string GameManager::countdownText(float seconds) {
 }
 
 void GameManager::takeWin() {
+    playerWin = true;
     startWinInterstitial();
     stopTime = true;
     show(infoBtn, false);

@@ -34,8 +34,15 @@ void GameManager::pauseMenu() {
     requestBridgeBanner();
 }
 
+// Under the tutorial the play interface stays away: play begins only with the instruction card.
 void GameManager::resumeGame() {
     ButtonClick();
+    if (TutorialPanel && TutorialPanel->shown()) {
+        world().setTimeScale(1);
+        show(pauseImage, false);
+        hideBridgeBanner();
+        return;
+    }
     restorePlayControls();
     show(infoBtn, true);
     world().setTimeScale(1);

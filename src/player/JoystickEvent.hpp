@@ -1,13 +1,29 @@
 #pragma once
+#include <string>
+
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Behaviour.hpp"
+#include "platform/math/Vec2.hpp"
+#include "platform/packages/Joystick.hpp"
 
-// Turns the on-screen joystick's movement into the walker's animation. For now it holds its
-// fields; the animation rules come with the on-foot action buttons.
+// Turns the on-screen joystick's movement into the walker's animation: it listens to the stick
+// only while its walker is shown and enabled.
 class JoystickEvent : public zb::Behaviour {
 public:
+    static constexpr const char* kStickName = "Move_Turn_Joystick";
+
     zb::Ref<zb::Animator> anim;
     bool sprint = false;
 
     void onStart() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    void moved(const std::string& stick, zb::Vec2 axes);
+    void released(const std::string& stick);
+
+private:
+    static constexpr float kRunAbove = 0.5f;  // forward deflection that turns sprinting into running
+    zb::Ref<zb::Joystick> joystick_;
+    int moveListener_ = 0, releaseListener_ = 0;
 };

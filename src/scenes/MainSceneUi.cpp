@@ -1,6 +1,6 @@
 // The play canvas on the 1280 × 720 reference: the HUD, the cut-scene bars and dialogue, the
-// instruction and information cards, the pause, result and offer panels, the tutorial pages and
-// the fade; then the driving controls and the ad objects. Later siblings draw on top, so every
+// instruction and information cards, the tutorial pages, the fade, the pause, result and offer
+// panels; then the driving controls and the ad objects. Later siblings draw on top, so every
 // panel comes after what it covers and its buttons after its backdrop.
 #include <map>
 
@@ -10,7 +10,9 @@
 #include "platform/packages/BannerBridge.hpp"
 #include "platform/packages/Joystick.hpp"
 #include "platform/packages/Minimap.hpp"
+#include "player/AllButtonsFunctions.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ButtonKey.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PanelOpacity.hpp"
@@ -92,7 +94,7 @@ SceneObject& choicePanel(SceneObject& canvas, GameManager& gm, const std::string
     return p;
 }
 
-void buildHud(SceneObject& canvas, GameManager& gm) {
+void buildHud(SceneObject& canvas, GameManager& gm, AllButtonsFunctions& buttons) {
     SceneObject& timerBox = picture(canvas, "timerBackImage", {540, 12, 200, 56}, {0.1f, 0.1f, 0.15f, 0.8f});
     gm.timeLeft = text(timerBox, "timeLeft", {540, 12, 200, 56}, "05:00", 36, kWhite);
     gm.timerBackImage = timerBox;
@@ -116,12 +118,18 @@ void buildHud(SceneObject& canvas, GameManager& gm) {
     picture(stick, "knob", {125, 525, 70, 70}, {1, 1, 1, 0.8f}, "joystick_knob");
     gm.JoyStick = stick;
 
-    // The on-foot action buttons; their actions belong to the walker's button functions.
+    // The on-foot action buttons: sprint while held (Shift holds it too), wash at the basin.
     SceneObject& sprint = pictureButton(canvas, "SprintBtn", {1110, 480, 130, 130}, hudButton, "Sprint");
+    auto& sprintButton = *sprint.get<zb::Button>();
+    sprintButton.addPressListener(zb::Operations::bind(buttons, "Sprint"));
+    sprintButton.addReleaseListener(zb::Operations::bind(buttons, "Walk"));
+    sprint.add<zb::ButtonKey>(zb::Key::Shift);
     gm.SprintBtn = sprint;
     SceneObject& wash = pictureButton(canvas, "washBtn", {1110, 336, 130, 130}, hudButton, "Wash");
+    wash.get<zb::Button>()->addListener(zb::Operations::bind(buttons, "Wash"));
     wash.setShown(false);
     gm.washBtn = wash;
+    buttons.WashBtn = wash;
 
     // The parking indicator blinks through its own animator.
     SceneObject& blink = picture(canvas, "parkBlink", {560, 84, 160, 48}, {1, 0.2f, 0.2f, 1}, "parking");
@@ -209,9 +217,9 @@ void buildPanels(SceneObject& canvas, GameManager& gm) {
     gm.rateUsPopup = choicePanel(canvas, gm, "rateUsPopup", "Enjoying the ride?", "rateUs", "noRate");
 }
 
-// Pages in reading order; each but the last turns to the next with its OK and offers to skip
-// the rest, the last ends the tutorial. They sit low on the screen so the bedroom stays in view.
-void buildTutorial(SceneObject& canvas, GameManager& gm) {
+// Pages in reading order; each but the last turns to the next with its OK, the last ends the
+// tutorial. They sit low on the screen so the bedroom stays in view.
+void buildTutorial(SceneObject& canvas, GameManager& gm, AllButtonsFunctions& buttons) {
     SceneObject& tutorial = node(canvas, "TutorialPanel");
     const char* pages[] = {
         "Good morning! This is you.",
@@ -222,15 +230,14 @@ void buildTutorial(SceneObject& canvas, GameManager& gm) {
     };
     GameManager::ObjectRef* fields[] = {&gm.Tutorialtxt1, &gm.Tutorialtxt2, &gm.Tutorialtxt3, &gm.Tutorialtxt4,
                                         &gm.Tutorialtxt5};
-    const Rect card{340, 440, 600, 170}, ok{740, 540, 180, 56}, skip{360, 540, 180, 56};
+    const Rect card{340, 440, 600, 170}, ok{740, 540, 180, 56};
     for (int i = 0; i < 5; ++i) {
         SceneObject& page = picture(tutorial, "Tutorialtxt" + std::to_string(i + 1), card, kCard, "panel");
         text(page, "line", {360, 455, 560, 80}, pages[i]);
         if (i < 4) {
-            // Turning a page is the walker's button functions' `btnOK`.
             SceneObject& next = pictureButton(page, "btnOK", ok, kButton, "Next");
+            next.get<zb::Button>()->addListener(zb::Operations::bind(buttons, "btnOK"));
             if (i == 0) gm.tutorialBtn = next;
-            button(page, gm, "tutorialEnd", skip, {0.45f, 0.45f, 0.5f, 1}, "", "Skip");
         } else {
             gm.tutorialbtn2 = button(page, gm, "tutorialEnd", ok);
         }
@@ -264,17 +271,33 @@ void buildDrivingControls(zb::World& world, GameManager& gm) {
     gm.vehicleControlsCanvas = canvas;
 }
 
+// The on-foot buttons' functions, with the running water the wash turns on at the basin.
+AllButtonsFunctions& buildButtonFunctions(zb::World& world, GameManager& gm) {
+    auto& buttons = world.create("AllButtonsFunctions").add<AllButtonsFunctions>();
+    buttons.GM = gm;
+    SceneObject& water = world.create("WashWater", world.find("basin"));
+    water.transform().setLocalPosition({0, 0.5f, 0.2f});
+    water.add<zb::Shape>(Kind::Cylinder, Vec3{0.08f, 0.7f, 0.08f}, Colour{0.45f, 0.7f, 1, 0.8f});
+    shape(water, "splash", Kind::Cylinder, {0, -0.33f, 0}, {0.5f, 0.03f, 0.4f}, {0.55f, 0.8f, 1, 0.7f});
+    water.setShown(false);
+    buttons.WashWater = water;
+    return buttons;
+}
+
 }  // namespace
 
+// The tutorial and the fade come before the pause and result panels, so that a pause during
+// either leaves the panel's buttons on top.
 void buildUi(zb::World& world, GameManager& gm) {
+    AllButtonsFunctions& buttons = buildButtonFunctions(world, gm);
     SceneObject& canvas = zb::uikit::canvas(world, "Canvas");
-    buildHud(canvas, gm);
+    buildHud(canvas, gm, buttons);
     buildCutSceneOverlays(canvas, gm);
     buildCards(canvas, gm);
+    buildTutorial(canvas, gm, buttons);
+    buildFade(canvas, gm);
     buildPanels(canvas, gm);
     buildMomentPictures(canvas, gm);
-    buildTutorial(canvas, gm);
-    buildFade(canvas, gm);
     buildDrivingControls(world, gm);
     world.create("AdsObj").add<zb::BannerBridge>();
 }

@@ -47,7 +47,7 @@ TEST(GameManagerOutcome, WinPaysFiveHundredOnceSixSecondsLaterAndPauses) {
     EXPECT_EQ(lw.w.prefs().getInt(SavedKeys::TotalScore), 600);
     EXPECT_EQ(GameManager::TotalScore, 600);
     EXPECT_EQ(lw.analytics("Level Success7"), 1);
-    EXPECT_EQ(lw.count(lw.adCalls, "interstitial AdMob"), 2);  // one per signal, 1.5 s after it
+    EXPECT_EQ(lw.count(lw.adCalls, "interstitial AdMob"), 1);  // 1.5 s after the first signal
     EXPECT_FLOAT_EQ(lw.gm.timer, stopped);
 }
 
@@ -67,6 +67,30 @@ TEST(Coins, AddingSaturatesAtTheIntegerLimits) {
                                              Case{INT32_MAX, INT64_MAX, INT32_MAX}, Case{300, -200, 100},
                                              Case{INT32_MIN + 5, -500, INT32_MIN}, Case{0, INT64_MIN, INT32_MIN}})
         EXPECT_EQ(addCoins(balance, amount), expected) << balance << " + " << amount;
+}
+
+// However often and however close together the mission raises the win, one attempt pays once
+// and asks for one interstitial: two raises 0.5 s apart, or B held for a second.
+TEST(GameManagerOutcome, RepeatedWinSignalsPayAndCelebrateOnce) {
+    for (bool holdB : {false, true}) {
+        SCOPED_TRACE(holdB ? "B held" : "two raises");
+        LevelWorld lw;
+        playLevelSeven(lw);
+        if (holdB) {
+            lw.w.input().queueKey(zb::Key::B, true);
+            lw.run(1);
+            lw.w.input().queueKey(zb::Key::B, false);
+        } else {
+            lw.gm.win = true;
+            lw.run(0.5);
+            lw.gm.win = true;
+        }
+        lw.run(12);
+        EXPECT_EQ(lw.w.prefs().getInt(SavedKeys::TotalScore), 500);
+        EXPECT_EQ(lw.analytics("Level Success7"), 1);
+        EXPECT_EQ(lw.count(lw.adCalls, "interstitial AdMob"), 1);
+        EXPECT_EQ(lw.timeScale(), 0);
+    }
 }
 
 TEST(GameManagerOutcome, WinsOfLevelsThreeAndSixUnlockTheirVehicle) {

@@ -97,6 +97,21 @@ TEST(GameManagerSetUp, FirstPlayOfLevelOneOpensTheTutorialOnceAndHidesThePlayInt
     EXPECT_TRUE(again.shown(again.gm.MainCamera));
 }
 
+// A pause during the tutorial resumes to the tutorial: the play interface waits for the card.
+TEST(GameManagerSetUp, ResumingUnderTheTutorialKeepsThePlayInterfaceHidden) {
+    LevelWorld lw;
+    lw.start(0);
+    lw.gm.pauseMenu();
+    lw.gm.resumeGame();
+    EXPECT_EQ(lw.timeScale(), 1);
+    EXPECT_FALSE(lw.shown(lw.gm.pauseImage));
+    EXPECT_TRUE(lw.shown(lw.gm.TutorialPanel));
+    for (const auto* hud : {&lw.gm.pauseButton, &lw.gm.infoBtn, &lw.gm.timerBackImage, &lw.gm.SprintBtn})
+        EXPECT_FALSE(lw.shown(*hud));
+    EXPECT_FALSE(lw.joystick().activated);
+    EXPECT_FALSE(lw.gm.vehicleControlsCanvas->enabled());
+}
+
 TEST(GameManagerSetUp, QuestOutsideTheLevelsLogsOneLineAndKeepsThePauseMenu) {
     for (int quest : {12, -1, 1000, INT_MAX}) {
         SCOPED_TRACE("quest " + std::to_string(quest));

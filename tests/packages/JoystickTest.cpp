@@ -77,6 +77,25 @@ TEST_F(JoystickFixture, EventsFollowTheStickAndTheEnableFlag) {
     EXPECT_EQ(stick.axes().y, 0);
 }
 
+// An unsubscribed listener hears nothing more, even when another listener of the same event
+// unsubscribes it before its turn.
+TEST_F(JoystickFixture, UnsubscribedListenersAreNotCalled) {
+    int second = 0;
+    int secondNumber = 0;
+    stick.onMove([&](const std::string&, Vec2) { stick.unsubscribe(secondNumber); });
+    secondNumber = stick.onMove([&](const std::string&, Vec2) { ++second; });
+    int releases = 0;
+    int release = stick.onRelease([&](const std::string&) { ++releases; });
+    stick.unsubscribe(release);
+    w.input().setStick(Vec2{0, 1});
+    run(3);
+    w.input().setStick(std::nullopt);
+    run(1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(releases, 0);
+    EXPECT_EQ(events.back(), "Move_Turn_Joystick released");  // the others still hear
+}
+
 // A finger pressed on the stick drags it: half the zone radius up is half forward, beyond the
 // rim is full deflection; a press that began elsewhere does not grab it; lifting lets go.
 TEST_F(JoystickFixture, AFingerOnTheStickDragsIt) {

@@ -16,6 +16,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ButtonKey.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PanelOpacity.hpp"
@@ -228,6 +229,56 @@ TEST_F(UiFixture, ReleaseElsewhereDoesNotClick) {
     w.frame(1 / 60.f);
     EXPECT_EQ(hudClicks + otherClicks, 0);
     EXPECT_FALSE(hud.get<Button>()->pressed());
+}
+
+// A held button tells its press and its release: the release comes when the finger lifts, even
+// off the button; a button that refuses taps tells neither.
+TEST_F(UiFixture, HeldButtonTellsPressAndReleaseWhereverTheFingerLifts) {
+    std::vector<std::string> heard;
+    Button& b = *hud.get<Button>();
+    b.addPressListener([&] { heard.push_back("press"); });
+    b.addReleaseListener([&] { heard.push_back("release"); });
+    pointer(kOnHud, true);
+    w.frame(1 / 60.f);
+    EXPECT_EQ(heard, std::vector<std::string>{"press"});
+    pointer({650, 500}, false);
+    w.frame(1 / 60.f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"press", "release"}));
+
+    b.interactable = false;
+    pointer(kOnHud, true);
+    w.frame(1 / 60.f);
+    pointer(kOnHud, false);
+    w.frame(1 / 60.f);
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+// A key works a button as a finger does, only while the button is on screen; hiding it under
+// the held key lets it go.
+TEST_F(UiFixture, KeyHoldsAndTapsItsButton) {
+    std::vector<std::string> heard;
+    Button& b = *hud.get<Button>();
+    b.addPressListener([&] { heard.push_back("press"); });
+    b.addReleaseListener([&] { heard.push_back("release"); });
+    hud.add<ButtonKey>(Key::Shift);
+    w.input().queueKey(Key::Shift, true);
+    w.frame(1 / 60.f);
+    EXPECT_TRUE(b.pressed());
+    w.input().queueKey(Key::Shift, false);
+    w.frame(1 / 60.f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"press", "release"}));
+    EXPECT_EQ(hudClicks, 1);
+
+    w.input().queueKey(Key::Shift, true);
+    w.frame(1 / 60.f);
+    hud.setShown(false);
+    EXPECT_FALSE(b.pressed());
+    w.input().queueKey(Key::Shift, false);
+    w.frame(1 / 60.f);
+    w.input().queueKey(Key::Shift, true);
+    w.frame(1 / 60.f);
+    EXPECT_EQ(heard.size(), 4u);
+    EXPECT_EQ(hudClicks, 1);
 }
 
 TEST(UiButton, ClickRunsListenersOnlyWhenInteractableAndLive) {

@@ -305,7 +305,7 @@ TEST(MainScene, EveryPanelButtonReachesItsOperation) {
         {"rateUsPopup/rateUs", {"rateUsPopup"}, hiddenNow("rateUsPopup")},
         {"rateUsPopup/noRate", {"rateUsPopup"}, hiddenNow("rateUsPopup")},
         {"Tutorialtxt5/tutorialEnd", {"TutorialPanel", "Tutorialtxt5"}, hiddenNow("TutorialPanel")},
-        {"Tutorialtxt1/tutorialEnd", {"TutorialPanel"}, hiddenNow("TutorialPanel")},
+        {"Tutorialtxt1/btnOK", {"TutorialPanel"}, shownNow("f_image")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.button);
@@ -499,6 +499,53 @@ TEST(MainScene, TheStickKnobShowsOnlyWhileTheStickIsOn) {
         EXPECT_EQ(knob.enabled(), gm.JoyStick->get<Joystick>()->activated);
         EXPECT_EQ(knob.enabled(), level == 1);
     }
+}
+
+// The fade and the tutorial lie under the pause panel: paused during either, Resume and Home
+// still take the tap.
+TEST(MainScene, PausedDuringTheFadeOrTheTutorialResumeAndHomeAreTappable) {
+    for (bool fade : {false, true}) {
+        SCOPED_TRACE(fade ? "fade" : "tutorial");
+        PlayScene s(0, false);
+        s.run(0.2f);
+        if (fade) s.gm().ImageFade();
+        s.run(0.3f);
+        EXPECT_TRUE(s.at(fade ? "f_image" : "TutorialPanel").shownInHierarchy());
+        s.gm().pauseMenu();
+        ASSERT_TRUE(s.w->ui().tapObject(s.at("pauseImage/resumeGame")));
+        EXPECT_FALSE(s.at("pauseImage").shown());
+        s.gm().pauseMenu();
+        ASSERT_TRUE(s.w->ui().tapObject(s.at("pauseImage/Home")));
+        s.run(0.1f);
+        EXPECT_EQ(s.w->scenes().activeName(), "MainMenu");
+    }
+}
+
+// The on-foot buttons reach their functions: a finger held on sprint sprints until it lifts,
+// Shift does the same, the wash button runs the water.
+TEST(MainScene, OnFootButtonsReachTheirFunctions) {
+    PlayScene s(0);
+    s.run(16);
+    s.gm().startOk();
+    s.run(0.5f);
+    const auto& rect = *s.at("SprintBtn").get<UiRect>();
+    s.w->input().queuePointer(rect.centre(), true);
+    s.run(0.1f);
+    EXPECT_TRUE(s.gm().Character->get<JoystickEvent>()->sprint);
+    s.w->input().queuePointer({640, 360}, false);
+    s.run(0.1f);
+    EXPECT_FALSE(s.gm().Character->get<JoystickEvent>()->sprint);
+    s.w->input().queueKey(Key::Shift, true);
+    s.run(0.1f);
+    EXPECT_FLOAT_EQ(s.gm().JoyStick->get<Joystick>()->moveSpeed, 5);
+    s.w->input().queueKey(Key::Shift, false);
+    s.run(0.1f);
+    EXPECT_FLOAT_EQ(s.gm().JoyStick->get<Joystick>()->moveSpeed, 3);
+
+    s.at("washBtn").setShown(true);
+    ASSERT_TRUE(s.w->ui().tapObject(s.at("washBtn")));
+    EXPECT_TRUE(s.at("WashWater").shownInHierarchy());
+    EXPECT_EQ(s.errors(), std::vector<std::string>{});
 }
 
 // The losing camera rides along with the bus wherever it is driven, keeps looking at it, and

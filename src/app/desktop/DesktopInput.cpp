@@ -36,6 +36,7 @@ std::optional<Key> keyFor(SDL_Keycode key) {
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
         case SDLK_RETURN: return Key::Return;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return Key::Shift;
         default: return std::nullopt;
     }
 }

@@ -10,6 +10,35 @@
 
 namespace zb {
 
+int Joystick::onMove(MoveListener l) {
+    moveListeners_.push_back({++lastNumber_, std::move(l)});
+    return lastNumber_;
+}
+
+int Joystick::onRelease(ReleaseListener l) {
+    releaseListeners_.push_back({++lastNumber_, std::move(l)});
+    return lastNumber_;
+}
+
+void Joystick::unsubscribe(int listener) {
+    std::erase_if(moveListeners_, [listener](const auto& s) { return s.number == listener; });
+    std::erase_if(releaseListeners_, [listener](const auto& s) { return s.number == listener; });
+}
+
+// Over the numbers subscribed when the event began, each looked up again before its call: a
+// listener may subscribe or unsubscribe others (a walker hidden by another's handler).
+template <class Listener, class... Args>
+void Joystick::notify(std::vector<Subscribed<Listener>>& list, const Args&... args) {
+    std::vector<int> numbers;
+    for (const auto& s : list) numbers.push_back(s.number);
+    for (int number : numbers) {
+        auto it = std::find_if(list.begin(), list.end(), [number](const auto& s) { return s.number == number; });
+        if (it == list.end()) continue;
+        Listener listener = it->listener;  // a copy: the call may change the list
+        listener(args...);
+    }
+}
+
 // The finger's offset from the stick's centre while a press that began on the stick is held.
 std::optional<Vec2> Joystick::fingerAxes() {
     const Input& input = world().input();
@@ -59,7 +88,7 @@ void Joystick::onFrame() {
         placeKnob();
         if (held_) {
             held_ = false;
-            for (auto& l : std::vector(releaseListeners_)) l(stickName);
+            notify(releaseListeners_, stickName);
         }
         return;
     }
@@ -70,7 +99,7 @@ void Joystick::onFrame() {
     if (SceneObject* turned = horizontalTarget.get())
         turned->transform().rotate({0, axes_.x * turnSpeed * dt, 0});
     if (SceneObject* moved = verticalTarget.get()) walk(*moved, axes_.y * moveSpeed * dt);
-    for (auto& l : std::vector(moveListeners_)) l(stickName, axes_);
+    notify(moveListeners_, stickName, axes_);
 }
 
 }  // namespace zb

@@ -29,8 +29,11 @@ public:
 
     using MoveListener = std::function<void(const std::string& stick, Vec2 axes)>;
     using ReleaseListener = std::function<void(const std::string& stick)>;
-    void onMove(MoveListener l) { moveListeners_.push_back(std::move(l)); }
-    void onRelease(ReleaseListener l) { releaseListeners_.push_back(std::move(l)); }
+    // Each returns the listener's number, which unsubscribes it; an unsubscribed listener is not
+    // called again, not even later in the event that unsubscribed it.
+    int onMove(MoveListener l);
+    int onRelease(ReleaseListener l);
+    void unsubscribe(int listener);
 
     // Binds both axes to one figure.
     void bind(SceneObject& figure) { horizontalTarget = figure; verticalTarget = figure; }
@@ -48,8 +51,16 @@ private:
     Vec2 axes_{};
     bool held_ = false;
     bool dragging_ = false;
-    std::vector<MoveListener> moveListeners_;
-    std::vector<ReleaseListener> releaseListeners_;
+    template <class Listener>
+    struct Subscribed {
+        int number;
+        Listener listener;
+    };
+    template <class Listener, class... Args>
+    static void notify(std::vector<Subscribed<Listener>>& list, const Args&... args);
+    int lastNumber_ = 0;
+    std::vector<Subscribed<MoveListener>> moveListeners_;
+    std::vector<Subscribed<ReleaseListener>> releaseListeners_;
 };
 
 }  // namespace zb
