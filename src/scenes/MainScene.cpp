@@ -57,7 +57,9 @@ void buildDirector(zb::World& world) {
     gm.click = {"click"};
 
     buildWorld(world, gm);
+    buildDoors(world, gm);
     buildActors(world, gm);
+    buildGuides(world, gm);
     buildUi(world, gm);
     buildDriving(world, gm);
 

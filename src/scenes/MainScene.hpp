@@ -44,6 +44,10 @@ void buildWorld(zb::World& world, GameManager& gm);
 void buildActors(zb::World& world, GameManager& gm);
 // The play canvas (HUD, cards, panels), the driving controls and the ad objects.
 void buildUi(zb::World& world, GameManager& gm);
+// The doors of the house, the bathroom, the school and the classroom.
+void buildDoors(zb::World& world, GameManager& gm);
+// The guide arrow and the obstacle sensor on the bus.
+void buildGuides(zb::World& world, GameManager& gm);
 // The driving package on the bus, with the driving controls' pedals and steering bound to it.
 void buildDriving(zb::World& world, GameManager& gm);
 

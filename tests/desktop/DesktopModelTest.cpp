@@ -115,7 +115,12 @@ TEST(DesktopFigure, LimbsFollowTheAnimatorFlags) {
     FigurePose a = at(0.1), b = at(0.45);
     EXPECT_NE(a.leftLeg, b.leftLeg) << "walking swings the legs over time";
     EXPECT_FLOAT_EQ(a.leftLeg, -a.rightLeg) << "legs swing in opposition";
+    // Let go of the stick: its last axes stay, the figure stands.
+    animator.setFloat("Vertical", 1);
     animator.setBool("walk", false);
+    animator.setBool("idle", true);
+    EXPECT_EQ(at(0.1).leftLeg, at(0.45).leftLeg);
+    animator.setBool("idle", false);
     animator.setBool("sit", true);
     EXPECT_GT(at(0).drop, 0);
     EXPECT_NEAR(at(0).leftLeg, 90, 1e-4);

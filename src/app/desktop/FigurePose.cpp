@@ -26,11 +26,11 @@ FigurePose poseFor(const Animator* a, double t) {
     if (!a) return p;
     auto flag = [a](const char* name) { return a->getBool(name); };
     double speed = a->speed;
-    bool moving = std::fabs(a->getFloat("Vertical")) > 0.1f || std::fabs(a->getFloat("Horizontal")) > 0.1f;
+    // The stick's last axes stay on the animator after it is let go: only the flags say walking.
     if (flag("run")) {
         walkCycle(p, t * speed, 2.2, 50);
         p.trunkLean = 12;
-    } else if (flag("walk") || moving) {
+    } else if (flag("walk")) {
         walkCycle(p, t * speed, 1.4, 28);
     } else if (flag("idle") || a->bools().empty()) {
         p.leftArm = p.rightArm = swing(t, 0.4, 3);
