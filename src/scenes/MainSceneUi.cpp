@@ -276,9 +276,10 @@ AllButtonsFunctions& buildButtonFunctions(zb::World& world, GameManager& gm) {
     auto& buttons = world.create("AllButtonsFunctions").add<AllButtonsFunctions>();
     buttons.GM = gm;
     SceneObject& water = world.create("WashWater", world.find("basin"));
-    water.transform().setLocalPosition({0, 0.5f, 0.2f});
-    water.add<zb::Shape>(Kind::Cylinder, Vec3{0.08f, 0.7f, 0.08f}, Colour{0.45f, 0.7f, 1, 0.8f});
-    shape(water, "splash", Kind::Cylinder, {0, -0.33f, 0}, {0.5f, 0.03f, 0.4f}, {0.55f, 0.8f, 1, 0.7f});
+    // A stream from under the mirror onto the counter, pooling on its top.
+    water.transform().setLocalPosition({0, 0.78f, 0.2f});
+    water.add<zb::Shape>(Kind::Cylinder, Vec3{0.08f, 0.55f, 0.08f}, Colour{0.45f, 0.7f, 1, 0.8f});
+    shape(water, "splash", Kind::Cylinder, {0, -0.26f, -0.1f}, {0.6f, 0.03f, 0.45f}, {0.55f, 0.8f, 1, 0.7f});
     water.setShown(false);
     buttons.WashWater = water;
     return buttons;

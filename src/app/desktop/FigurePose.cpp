@@ -48,9 +48,11 @@ FigurePose poseFor(const Animator* a, double t) {
         p.leftKnee = p.rightKnee = 30;
     }
     if (flag("wash")) {
-        p.leftArm = 140 + swing(t, 2, 15);
-        p.rightArm = 140 - swing(t, 2, 15);
-        p.headPitch = 20;
+        // Hands splashing the face, bent over the basin.
+        p.leftArm = 115 + swing(t, 2, 15);
+        p.rightArm = 115 - swing(t, 2, 15);
+        p.trunkLean = 15;
+        p.headPitch = 15;
     }
     if (flag("cry")) {
         p.headPitch = 30 + swing(t, 1.5, 5);
