@@ -100,6 +100,7 @@ void BM_MainSceneMission(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(took.size());
     state.counters["frame_us"] = median / 1000;
     state.counters["real_time_x"] = kStep * 1e9 / median;
+    state.counters["frame_ratio"] = median / bareLoopNs();  // against the bare loop, for a loaded machine
 }
 BENCHMARK(BM_MainSceneMission)->DenseRange(1, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
