@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/headless/Script.hpp"
 #include "platform/services/LocalClock.hpp"
+#include "platform/services/Printable.hpp"
 
 namespace zb::app {
 
@@ -21,13 +23,17 @@ template <class Int>
 Int integer(const std::string& option, const std::string& value) {
     Int v = 0;
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (ec == std::errc::result_out_of_range)
+        throw BadOption(option + " " + value + ": out of range (" + std::to_string(std::numeric_limits<Int>::min()) +
+                        " to " + std::to_string(std::numeric_limits<Int>::max()) + ")");
     if (ec != std::errc() || ptr != value.data() + value.size())
         throw BadOption(option + " " + value + ": not an integer");
     return v;
 }
 
-long positive(const std::string& option, const std::string& value) {
-    long v = integer<long>(option, value);
+template <class Int>
+Int positive(const std::string& option, const std::string& value) {
+    Int v = integer<Int>(option, value);
     if (v <= 0) throw BadOption(option + " " + value + ": must be at least 1");
     return v;
 }
@@ -35,8 +41,9 @@ long positive(const std::string& option, const std::string& value) {
 float frameStep(const std::string& value) {
     double v = 0;
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-    if (ec != std::errc() || ptr != value.data() + value.size() || !std::isfinite(v) || v <= 0 || v > 1)
-        throw BadOption("--dt " + value + ": must be a number of seconds above 0 and at most 1");
+    // Below a tenth of a millisecond a frame hardly moves the clocks, and in float not at all.
+    if (ec != std::errc() || ptr != value.data() + value.size() || !std::isfinite(v) || v < 0.0001 || v > 1)
+        throw BadOption("--dt " + value + ": must be a number of seconds from 0.0001 to 1");
     return static_cast<float>(v);
 }
 
@@ -76,7 +83,7 @@ const std::vector<OptionSpec>& optionSpecs() {
          [](AppOptions& o, auto& v) { o.sets.push_back(keyValue(v)); }},
         {"--script", "FILE", "run this script ('-' reads standard input)",
          [](AppOptions& o, auto& v) { o.scriptFile = v; }},
-        {"--dt", "SECONDS", "headless: real time of one frame (default 1/60)",
+        {"--dt", "SECONDS", "headless: real time of one frame, 0.0001 to 1 (default 1/60)",
          [](AppOptions& o, auto& v) { o.dt = frameStep(v); }},
         {"--clock", "YYYY-MM-DDTHH:MM:SS", "the device's local clock at the start",
          [](AppOptions& o, auto& v) { o.clock = clockValue(v); }},
@@ -89,11 +96,11 @@ const std::vector<OptionSpec>& optionSpecs() {
         {"--trace", "FILE", "write the trace there, the log also to stderr (headless default: stdout)",
          [](AppOptions& o, auto& v) { o.traceFile = v; }},
         {"--frames", "N", "headless without a script: stop after N frames (default: at quit)",
-         [](AppOptions& o, auto& v) { o.frames = positive("--frames", v); }},
+         [](AppOptions& o, auto& v) { o.frames = positive<long>("--frames", v); }},
         {"--width", "N", "window: width (default 1280)",
-         [](AppOptions& o, auto& v) { o.width = static_cast<int>(positive("--width", v)); }},
+         [](AppOptions& o, auto& v) { o.width = positive<int>("--width", v); }},
         {"--height", "N", "window: height (default 720)",
-         [](AppOptions& o, auto& v) { o.height = static_cast<int>(positive("--height", v)); }},
+         [](AppOptions& o, auto& v) { o.height = positive<int>("--height", v); }},
         {"--fullscreen", nullptr, "window: start full screen (F11 toggles)",
          [](AppOptions& o, auto&) { o.fullscreen = true; }},
         {"--screenshot-dir", "DIR", "window: where screen captures go",
@@ -127,7 +134,7 @@ ParseResult parseOptions(int argc, char** argv) {
         if (result.options.frames && result.options.scriptFile)
             throw BadOption("--frames applies only to a run without --script");
     } catch (const BadOption& e) {
-        result.error = e.what();
+        result.error = printable(e.what(), 300);  // values are outside text
     }
     return result;
 }

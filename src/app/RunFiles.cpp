@@ -3,13 +3,15 @@
 #include <iostream>
 #include <variant>
 
+#include "platform/services/Printable.hpp"
+
 namespace zb::app {
 
 std::optional<int> openRunFiles(const AppOptions& options, RunFiles& files) {
     if (options.scriptFile) {
         auto parsed = ScriptParser::parseFile(*options.scriptFile);
         if (auto* error = std::get_if<ScriptError>(&parsed)) {
-            std::cerr << *options.scriptFile << ": " << error->message << '\n';
+            std::cerr << printable(*options.scriptFile) << ": " << error->message << '\n';
             return 2;
         }
         files.script = std::get<Script>(std::move(parsed));
@@ -17,7 +19,7 @@ std::optional<int> openRunFiles(const AppOptions& options, RunFiles& files) {
     if (options.traceFile) {
         files.trace.open(*options.traceFile, std::ios::trunc);
         if (!files.trace) {
-            std::cerr << "zembrook: cannot write trace " << *options.traceFile << '\n';
+            std::cerr << "zembrook: cannot write trace " << printable(*options.traceFile) << '\n';
             return 2;
         }
     }

@@ -249,3 +249,29 @@ TEST_F(HeadlessRunner, GarbagePrefsFileIsReportedOnceAndReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// Options out of their stated range, and scripts that are not files, stop with exit 2 and a
+// message that prints safely.
+TEST_F(HeadlessRunner, OutOfRangeOptionsAndScriptsThatAreNotFilesExit2) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--headless", "--dt", "1e-50"}, "--dt 1e-50: must be a number of seconds from 0.0001 to 1"},
+        {{"--headless", "--width", "4294968576"}, "--width 4294968576: out of range"},
+        {{"--headless", "--height", "-720"}, "must be at least 1"},
+        {{"--headless", "--scene", "x", "--set", "Quest=\x1b[31m"}, "\\x1b[31m: not an integer"},
+        {{"--headless", "--script", "/dev/zero"}, "/dev/zero: is not a regular file"},
+        {{"--headless", "--script", "/tmp"}, "/tmp: is a directory, not a script"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[2];
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace

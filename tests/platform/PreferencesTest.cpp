@@ -286,7 +286,9 @@ protected:
         EXPECT_EQ(prefs->all(), c.kept);
         ASSERT_EQ(log.lines().size(), size_t(c.logLines)) << ::testing::PrintToString(log.lines());
         EXPECT_EQ(prefs->notice().empty(), c.outcome == Outcome::KeptAll) << prefs->notice();
-        if (c.outcome == Outcome::KeptGood) EXPECT_NE(log.lines()[0].find("dropped"), std::string::npos);
+        if (c.outcome == Outcome::KeptGood) {
+            EXPECT_NE(log.lines()[0].find("dropped"), std::string::npos);
+        }
         if (c.outcome == Outcome::SetAside) checkSetAside(*prefs);
         if (c.outcome == Outcome::ReadOnly) return checkReadOnly(*prefs, before);
 

@@ -10,6 +10,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
+#include "platform/services/Printable.hpp"
+
 namespace zb {
 
 using namespace script;
@@ -18,8 +22,10 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+// Keeps its text whole: what() would stop at a NUL of the line it quotes.
 struct BadLine : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit BadLine(const std::string& text) : std::runtime_error(text), text(text) {}
+    std::string text;
 };
 
 struct Tokens {
@@ -77,7 +83,11 @@ double nonNegative(const std::string& word, const char* what) {
     return v;
 }
 
-double seconds(const std::string& word) { return nonNegative(word, "a number of seconds"); }
+double seconds(const std::string& word) {
+    double v = nonNegative(word, "a number of seconds");
+    if (v > ScriptParser::kMaxSeconds) throw BadLine("\"" + word + "\" is more than the most seconds, 86400");
+    return v;
+}
 
 float axis(const std::string& word) {
     double v = number(word, "an axis value from -1 to 1");
@@ -224,7 +234,8 @@ const CommandSpec kCommands[] = {
      [](const Args& a) -> Action {
          need(a, 1, "frames N");
          long n = integer<long>(a[0], "a number of frames");
-         if (n < 0) throw BadLine("\"" + a[0] + "\" is not a number of frames");
+         if (n < 0 || n > ScriptParser::kMaxFrames)
+             throw BadLine("\"" + a[0] + "\" is not a number of frames from 0 to 5184000");
          return Frames{n};
      }},
     {"call", "call CLASS.OP [INT]", "run a public operation on the live instance of CLASS", callAction},
@@ -283,18 +294,38 @@ Line parseLine(int number, const std::string& raw) {
     throw BadLine("unknown command \"" + name + "\"");
 }
 
+// One line into raw, at most kMaxLineBytes; false at the end of the input.
+bool readLine(std::istream& in, std::string& raw) {
+    raw.clear();
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return true;
+        if (raw.size() == ScriptParser::kMaxLineBytes) throw BadLine("longer than 65536 bytes");
+        raw += static_cast<char>(c);
+    }
+    return !raw.empty();
+}
+
+// A byte-order mark before the first line is an editor's, not the script's.
+void dropByteOrderMark(std::string& raw) {
+    if (raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
+}
+
 }  // namespace
 
 std::variant<Script, ScriptError> ScriptParser::parse(std::istream& in) {
     Script script;
     std::string raw;
-    for (int number = 1; std::getline(in, raw); ++number) {
-        try {
+    int number = 1;
+    try {
+        for (; readLine(in, raw); ++number) {
+            if (number == 1) dropByteOrderMark(raw);
             if (tokenize(raw).words.empty()) continue;
             script.lines.push_back(parseLine(number, raw));
-        } catch (const BadLine& e) {
-            return ScriptError{number, "line " + std::to_string(number) + ": " + e.what()};
         }
+        if (in.bad()) throw BadLine("the script could not be read to its end");
+    } catch (const BadLine& e) {
+        // The line is outside text: shown with its control bytes escaped and cut to a sane length.
+        return ScriptError{number, "line " + std::to_string(number) + ": " + printable(e.text, 300)};
     }
     return script;
 }
@@ -306,6 +337,9 @@ std::variant<Script, ScriptError> ScriptParser::parse(const std::string& text) {
 
 std::variant<Script, ScriptError> ScriptParser::parseFile(const std::string& file) {
     if (file == "-") return parse(std::cin);
+    struct stat st {};
+    if (stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return ScriptError{0, S_ISDIR(st.st_mode) ? "is a directory, not a script" : "is not a regular file"};
     std::ifstream in(file);
     if (!in) return ScriptError{0, "cannot be read"};
     return parse(in);
@@ -323,6 +357,7 @@ std::string ScriptParser::commandHelp() {
     for (size_t k = 0; k < static_cast<size_t>(Key::Count); ++k) out << ' ' << Input::nameOf(static_cast<Key>(k));
     out << "\nOne command a line; '#' starts a comment; quote strings with \"...\" (\\\" and \\\\ inside).\n";
     out << "PATH: the first name anywhere in the loaded scenes, then children by name (a/b/c).\n";
+    out << "Limits: SECONDS and TIMEOUT at most 86400, N at most 5184000, a line at most 65536 bytes.\n";
     return out.str();
 }
 

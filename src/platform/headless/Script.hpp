@@ -69,10 +69,17 @@ struct ScriptError {
 
 class ScriptParser {
 public:
+    // What a script may ask for at most; --help states them. A longer line is refused before it
+    // is read whole, so a stream without line ends cannot fill memory.
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
+    static constexpr double kMaxSeconds = 86400;    // a wait, hold or timeout: one day
+    static constexpr long kMaxFrames = 5'184'000;   // one day of frames at 60 a second
+
     // The script, or the first bad line.
     static std::variant<Script, ScriptError> parse(std::istream& in);
     static std::variant<Script, ScriptError> parse(const std::string& text);
-    // A script file, "-" for standard input; one that cannot be read is an error of line 0.
+    // A script file, "-" for standard input; one that is not a regular file or cannot be read
+    // to its end is an error of line 0 (or of the line where reading failed).
     static std::variant<Script, ScriptError> parseFile(const std::string& file);
     // Every command with its forms, for --help.
     static std::string commandHelp();
