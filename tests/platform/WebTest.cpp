@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/ClosedPort.hpp"
 #include "platform/core/World.hpp"
@@ -26,6 +27,7 @@ struct LocalServer {
             res.set_content("not here", "text/plain");
         });
         server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+        server.Get("/nowhere", [](const httplib::Request&, httplib::Response& res) { res.status = 302; });
         server.Get("/toFile", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
         server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(Web::kMaxBodyBytes + 1, 'x'), "application/octet-stream");
@@ -144,6 +146,60 @@ TEST(Web, DestroyingItWithRequestsInFlightAbortsThem) {
     cv.notify_all();
     server.stop();
     thread.join();
+}
+
+// A request queued behind slow ones ends within its own timeout, not after theirs.
+TEST(Web, AQueuedRequestEndsWithinItsTimeout) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    httplib::Server server;
+    server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(m);
+        cv.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+        res.set_content("late", "text/plain");
+    });
+    server.Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    {
+        Trace trace;
+        Web web(trace);
+        web.setTimeouts(1, 1);
+        std::vector<std::shared_ptr<WebRequest>> slow;
+        for (int i = 0; i < 8; ++i) slow.push_back(web.get(base + "/slow"));
+        auto fast = web.get(base + "/fast");
+        const auto start = std::chrono::steady_clock::now();
+        while (!fast->done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            web.poll();
+        }
+        ASSERT_TRUE(fast->done());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+        EXPECT_FALSE(fast->error().empty());  // every worker was still busy when its time ran out
+    }
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    server.stop();
+    thread.join();
+}
+
+TEST_F(WebFixture, ARedirectWithoutALocationIsAnError) {
+    LocalServer server;
+    auto r = w.web().get(server.url("/nowhere"));
+    runUntilDone(*r);
+    EXPECT_EQ(r->status(), 302);
+    EXPECT_EQ(r->error(), "HTTP 302: a redirect without a Location");
+}
+
+TEST(Web, AnHttpsRequestIsNeverRedirectedToHttp) {
+    EXPECT_STREQ(Web::redirectSchemesFor("https://example.org/feed"), "https");
+    EXPECT_STREQ(Web::redirectSchemesFor("HTTPS://example.org/feed"), "https");
+    EXPECT_STREQ(Web::redirectSchemesFor("http://example.org/feed"), "http,https");
 }
 
 }  // namespace

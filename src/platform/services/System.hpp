@@ -18,6 +18,12 @@ public:
     void setLinkOpener(LinkOpener opener) { opener_ = std::move(opener); }
     void setScreenCapturer(ScreenCapturer capturer) { capturer_ = std::move(capturer); }
 
+    static constexpr size_t kMaxLinkBytes = 2048;
+    // Why a link may not be opened, empty when it may: longer than kMaxLinkBytes; a space, a
+    // control character or a byte beyond ASCII; a web link without a host; a mail link with a
+    // field other than to, cc, bcc, subject and body. Other schemes are the handler's to judge.
+    static std::string linkProblem(const std::string& url);
+    // A link with a problem is traced as refused and never reaches the handler.
     void openUrl(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return opened_; }
     void quit();

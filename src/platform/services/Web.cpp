@@ -55,7 +55,12 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->abort.load() ? 1 : 0;
 }
 
-void perform(const std::string& url, size_t maxBytes, Timeouts timeouts, const std::atomic<bool>& abort, Result& r) {
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kQueueTimeout = "timed out waiting for a free connection";
+
+void perform(const std::string& url, size_t maxBytes, long connectMs, long totalMs, const std::atomic<bool>& abort,
+             Result& r) {
     CURL* curl = curl_easy_init();
     if (!curl) {
         r.error = "could not start a web request";
@@ -65,11 +70,11 @@ void perform(const std::string& url, size_t maxBytes, Timeouts timeouts, const s
     char message[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, Web::redirectSchemesFor(url));
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, Web::kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts.connect);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeouts.total);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(connectMs, totalMs));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
@@ -87,6 +92,8 @@ void perform(const std::string& url, size_t maxBytes, Timeouts timeouts, const s
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) r.error = "response too large";
     else if (code != CURLE_OK) r.error = message[0] ? message : curl_easy_strerror(code);
     else if (status >= 400) r.error = "HTTP " + std::to_string(status);
+    // Redirects with a Location were followed; one left over had none to follow.
+    else if (status >= 300) r.error = "HTTP " + std::to_string(status) + ": a redirect without a Location";
     // An error status keeps the server's reply; a broken transfer keeps nothing.
     if (code == CURLE_OK) r.body = std::move(t.body);
 }
@@ -115,6 +122,14 @@ struct Web::Impl {
         ended.notify_all();
     }
 
+    // Called with the lock held: queued requests whose deadline has passed fail now.
+    void expireQueued() {
+        const auto now = Clock::now();
+        auto late = std::stable_partition(queue.begin(), queue.end(), [&](const auto& q) { return q->deadline_ > now; });
+        for (auto it = late; it != queue.end(); ++it, --inFlight) finished.push_back({*it, 0, {}, kQueueTimeout});
+        queue.erase(late, queue.end());
+    }
+
     void work() {
         for (;;) {
             std::shared_ptr<WebRequest> request;
@@ -129,7 +144,9 @@ struct Web::Impl {
             }
             Result r;
             r.request = request;
-            perform(request->url_, request->maxBytes_, limits, stopping, r);
+            const long left = std::chrono::duration_cast<std::chrono::milliseconds>(request->deadline_ - Clock::now()).count();
+            if (left > 0) perform(request->url_, request->maxBytes_, limits.connect * 1000, left, stopping, r);
+            else r.error = kQueueTimeout;
             if (request->pictureCaps_) {
                 if (r.error.empty()) r.picture = Texture::decode(r.body, *request->pictureCaps_, r.error);
                 r.body.clear();
@@ -176,6 +193,7 @@ std::shared_ptr<WebRequest> Web::start(std::shared_ptr<WebRequest> request, cons
     {
         std::lock_guard lock(impl_->mutex);
         ++impl_->inFlight;
+        request->deadline_ = Clock::now() + std::chrono::seconds(impl_->timeouts.total);
     }
     std::string scheme = schemeOf(url);
     if (scheme != "http" && scheme != "https") {
@@ -200,6 +218,7 @@ void Web::poll() {
     {
         std::unique_lock lock(impl_->mutex);
         if (impl_->waitAtPoll) impl_->ended.wait(lock, [this] { return impl_->inFlight == 0; });
+        impl_->expireQueued();
         finished.swap(impl_->finished);
     }
     for (Result& r : finished) {
@@ -211,6 +230,10 @@ void Web::poll() {
         q.done_.store(true, std::memory_order_release);
         impl_->trace.emit({{"type", "http"}, {"url", q.url_}, {"status", q.status_}});
     }
+}
+
+const char* Web::redirectSchemesFor(const std::string& url) {
+    return schemeOf(url) == "https" ? "https" : "http,https";
 }
 
 }  // namespace zb

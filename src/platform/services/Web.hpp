@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@ private:
     std::string url_, body_, error_;
     int status_ = 0;
     size_t maxBytes_ = 0;
+    std::chrono::steady_clock::time_point deadline_;  // the total timeout counts from the asking
     std::optional<PictureCaps> pictureCaps_;  // set: decode the body as a picture on the worker
     std::shared_ptr<Texture> picture_;
     std::atomic<bool> done_{false};
@@ -47,9 +49,13 @@ public:
     // caps; one that is not a picture fails with the reason in error().
     std::shared_ptr<WebRequest> getPicture(const std::string& url, size_t maxBytes, const PictureCaps& caps);
     // Shorter timeouts make slow servers testable; they apply to requests started afterwards.
+    // The total counts from the moment a request is asked for, its time in the queue included.
     void setTimeouts(long connectSeconds, long totalSeconds);
-    // Hands finished requests to the main thread: they become done() and are traced.
+    // Hands finished requests to the main thread: they become done() and are traced. A request
+    // still queued at its deadline fails here.
     void poll();
+    // The schemes a redirect may lead to: never from https down to http.
+    static const char* redirectSchemesFor(const std::string& url);
     // Headless runs have no wall clock to wait on: there each poll first waits until every
     // request in flight has ended, so that a scripted run is the same every time.
     void setWaitAtPoll(bool wait);
