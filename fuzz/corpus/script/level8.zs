@@ -1,0 +1,30 @@
+#! --scene MainScene --set Quest=7
+# Level 8: cut-scene 5 followed by cut-scene 2.
+# Confirming the instruction card starts the play time; B wins; a replay left on the card
+# runs out of its opening countdown into the time-over panel.
+frames 1
+expect text timeLeft "04:10"
+expect active timerBackImage false
+expect active pauseButton false
+until active instructionOne true 20
+expect text instructionText "School time is finished drop the kids at their homes"
+expect active timerBackImage false
+click instructionOne/startOk
+expect analytics "Level Play8"
+frames 1
+expect text timeLeft "04:10"
+expect active timerBackImage true
+expect active pauseButton true
+expect active info false
+press B
+until analytics "Level Success8" 10
+expect active winGameImage true
+expect prefs TotalScore 500
+expect timescale 0
+call GameManager.restart
+until active instructionOne true 20
+until active timesupBackground true 270
+expect analytics "Level Failed8"
+expect active SkipLevel false
+expect timescale 0
+expect prefs TotalScore 500
