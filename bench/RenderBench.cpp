@@ -1,21 +1,40 @@
 // A rendered frame of the play scene at 1280 × 720 against a bare clear-and-swap, both measured
-// in the same run and window. Runs under Xvfb, or with SDL's offscreen driver when there is no
-// DISPLAY. Reports the median of each and their ratio.
+// in the same run and window, frame for frame: level 1 on foot and level 4 at the wheel, each in
+// its opening (cut-scene or card) and in play. Runs under Xvfb, or with SDL's offscreen driver
+// when there is no DISPLAY. Reports the median of each and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <variant>
 #include <vector>
 
 #include "app/desktop/DesktopApp.hpp"
+#include "menus/SavedKeys.hpp"
 #include "platform/core/World.hpp"
+#include "platform/headless/ScriptRunner.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kWarmUpFrames = 120;  // past the scene's opening, into play
+
+struct Phase {
+    const char* label;
+    int quest;
+    const char* script;  // brings the level to the phase measured
+};
+
+// The opening: two seconds in (level 1's cut-scene, level 4's card over the scene). Play: the card
+// confirmed, a second walked or driven, and the stick or pedal held on while frames are measured.
+const Phase kPhases[] = {
+    {"walk opening", 0, "wait 2\n"},
+    {"walk play", 0, "until active instructionOne true 20\nclick instructionOne/startOk\nstick 0 1\nwait 1\n"},
+    {"drive opening", 3, "wait 2\n"},
+    {"drive play", 3, "until active instructionOne true 20\nclick instructionOne/startOk\ndrive 1 0.2\nwait 1\n"},
+};
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -31,20 +50,31 @@ double millis(F&& f) {
 }
 
 void BM_PlaySceneFrame(benchmark::State& state) {
+    const Phase& phase = kPhases[state.range(0)];
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     zb::World world;
     std::unique_ptr<zb::desktop::DesktopApp> app;
     try {
-        app = std::make_unique<zb::desktop::DesktopApp>(world, zb::desktop::WindowOptions{});
+        zb::desktop::WindowOptions uncapped;
+        uncapped.fps = 0;
+        app = std::make_unique<zb::desktop::DesktopApp>(world, uncapped);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
-    const char* scene = world.scenes().has("MainScene") ? "MainScene" : "Testbed";
-    world.scenes().loadNow(scene);
-    for (int i = 0; i < kWarmUpFrames; ++i) {
+    world.prefs().setInt(SavedKeys::Quest, phase.quest);
+    world.prefs().setInt(SavedKeys::TutorialSeen, 1);
+    world.scenes().loadNow("MainScene");
+    auto step = [&] {
         app->pumpEvents();
         app->frame(1.0f / 60);
+    };
+    auto script = zb::ScriptParser::parse(std::string(phase.script));
+    std::ostringstream notes;
+    auto result = zb::ScriptRunner(world, step, notes).run(std::get<zb::Script>(script));
+    if (result.exitCode) {
+        state.SkipWithError(result.message.c_str());
+        return;
     }
     std::vector<double> frames, bare;
     for (auto _ : state) {
@@ -65,9 +95,9 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     state.counters["bare_ms_median"] = b;
     state.counters["ratio"] = b > 0 ? f / b : 0;
     state.counters["draw_calls"] = app->drawCalls();
-    state.SetLabel(scene);
+    state.SetLabel(phase.label);
 }
-BENCHMARK(BM_PlaySceneFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaySceneFrame)->DenseRange(0, 3)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

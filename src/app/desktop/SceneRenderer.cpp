@@ -1,13 +1,15 @@
 #include "app/desktop/SceneRenderer.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace zb::desktop {
 namespace {
 
-constexpr int kMaxLights = 8;
 constexpr int kInstanceFloats = 16 + 12 + 4;
 
+// Ambient and the directional lights per vertex; what the pixels add is the point lights.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -17,54 +19,64 @@ layout(location = 7) in vec4 iN1;
 layout(location = 8) in vec4 iN2;
 layout(location = 9) in vec4 iColour;
 uniform mat4 uViewProj;
+uniform int uSunCount;
+uniform vec3 uSunDir[8];
+uniform vec3 uSunColour[8];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
-out vec4 vColour;
+out vec3 vAlbedo;
+out vec4 vLit;  // the colour under ambient and directional light, with its alpha
 void main() {
     vec4 world = iModel * vec4(aPos, 1.0);
+    vec3 n = normalize(mat3(iN0.xyz, iN1.xyz, iN2.xyz) * aNormal);
+    // Sky above, earth below: a cheap hemisphere ambient.
+    vec3 light = mix(vec3(0.28, 0.26, 0.24), vec3(0.42, 0.45, 0.52), n.y * 0.5 + 0.5);
+    for (int i = 0; i < uSunCount; ++i) light += uSunColour[i] * max(dot(n, -uSunDir[i]), 0.0);
     vWorld = world.xyz;
-    vNormal = mat3(iN0.xyz, iN1.xyz, iN2.xyz) * aNormal;
+    vNormal = n;
     vLocal = aPos;
-    vColour = iColour;
+    vAlbedo = iColour.rgb;
+    vLit = vec4(iColour.rgb * light, iColour.a);
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// Compiled once per number of point lights (POINT_LIGHTS), so the loop unrolls.
+const char* kLitFragment = R"(
+in vec4 vLit;
+#if POINT_LIGHTS > 0
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vLocal;
-in vec4 vColour;
-uniform int uLightCount;
-uniform int uLightKind[8];
-uniform vec3 uLightPos[8];
-uniform vec3 uLightDir[8];
-uniform vec3 uLightColour[8];
-uniform float uLightRange[8];
-uniform bool uShade;
+in vec3 vAlbedo;
+uniform vec3 uPointPos[POINT_LIGHTS];
+uniform vec3 uPointColour[POINT_LIGHTS];
+uniform float uPointReach[POINT_LIGHTS];  // 1 / range
+#endif
 out vec4 fragColour;
 void main() {
-    if (uShade) {
-        // A soft dark disc where a thing meets the ground.
-        float r = length(vLocal.xz) * 2.0;
-        fragColour = vec4(0.0, 0.0, 0.0, vColour.a * (1.0 - smoothstep(0.55, 1.0, r)));
-        return;
+    fragColour = vLit;
+#if POINT_LIGHTS > 0
+    vec3 n = normalize(vNormal), light = vec3(0.0);
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 d = uPointPos[i] - vWorld;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist * uPointReach[i], 0.0, 1.0);
+        light += uPointColour[i] * (max(dot(n, d), 0.0) / max(dist, 1e-4) * fall * fall);
     }
-    vec3 n = normalize(vNormal);
-    // Sky above, earth below: a cheap hemisphere ambient.
-    vec3 light = mix(vec3(0.28, 0.26, 0.24), vec3(0.42, 0.45, 0.52), n.y * 0.5 + 0.5);
-    for (int i = 0; i < uLightCount; ++i) {
-        if (uLightKind[i] == 0) {
-            light += uLightColour[i] * max(dot(n, -uLightDir[i]), 0.0);
-        } else {
-            vec3 d = uLightPos[i] - vWorld;
-            float dist = length(d);
-            float fall = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
-            light += uLightColour[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
-        }
-    }
-    fragColour = vec4(vColour.rgb * light, vColour.a);
+    fragColour.rgb += vAlbedo * light;
+#endif
+}
+)";
+
+// A soft dark disc where a thing meets the ground.
+const char* kShadeFragment = R"(#version 330 core
+in vec3 vLocal;
+in vec4 vLit;
+out vec4 fragColour;
+void main() {
+    float r = length(vLocal.xz) * 2.0;
+    fragColour = vec4(0.0, 0.0, 0.0, vLit.a * (1.0 - smoothstep(0.55, 1.0, r)));
 }
 )";
 
@@ -73,17 +85,38 @@ LightData defaultSun() {
     return {Light::Kind::Directional, {}, Vec3{0.4f, -0.8f, 0.45f}.normalized(), {1, 0.97f, 0.9f, 1}, 0.75f, 0};
 }
 
+// Whether a point light's sphere of reach meets the view's frustum (planes from the matrix rows).
+bool reachesView(const LightData& light, const Mat4& viewProj) {
+    for (int plane = 0; plane < 6; ++plane) {
+        const int row = plane / 2;
+        const float sign = plane % 2 ? -1.0f : 1.0f;
+        float p[4];
+        for (int c = 0; c < 4; ++c) p[c] = viewProj.at(3, c) + sign * viewProj.at(row, c);
+        const float norm = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        const Vec3 at = light.position;
+        if ((p[0] * at.x + p[1] * at.y + p[2] * at.z + p[3]) / norm < -light.range) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-SceneRenderer::SceneRenderer() : program_(linkProgram(kVertex, kFragment)) {
-    viewProj_ = glGetUniformLocation(program_, "uViewProj");
-    lightCount_ = glGetUniformLocation(program_, "uLightCount");
-    lightKind_ = glGetUniformLocation(program_, "uLightKind");
-    lightPos_ = glGetUniformLocation(program_, "uLightPos");
-    lightDir_ = glGetUniformLocation(program_, "uLightDir");
-    lightColour_ = glGetUniformLocation(program_, "uLightColour");
-    lightRange_ = glGetUniformLocation(program_, "uLightRange");
-    shade_ = glGetUniformLocation(program_, "uShade");
+SceneRenderer::LitProgram::LitProgram(int pointLights)
+    : program(linkProgram(kVertex, ("#version 330 core\n#define POINT_LIGHTS " + std::to_string(pointLights) +
+                                    kLitFragment).c_str())) {
+    viewProj = glGetUniformLocation(program, "uViewProj");
+    sunCount = glGetUniformLocation(program, "uSunCount");
+    sunDir = glGetUniformLocation(program, "uSunDir");
+    sunColour = glGetUniformLocation(program, "uSunColour");
+    pointPos = glGetUniformLocation(program, "uPointPos");
+    pointColour = glGetUniformLocation(program, "uPointColour");
+    pointRange = glGetUniformLocation(program, "uPointReach");
+}
+
+SceneRenderer::ShadeProgram::ShadeProgram()
+    : program(linkProgram(kVertex, kShadeFragment)), viewProj(glGetUniformLocation(program, "uViewProj")) {}
+
+SceneRenderer::SceneRenderer() {
     for (size_t k = 0; k < meshes_.size(); ++k) {
         Mesh mesh = buildMesh(static_cast<MeshKind>(k));
         MeshBuffers& b = meshes_[k];
@@ -113,41 +146,60 @@ SceneRenderer::SceneRenderer() : program_(linkProgram(kVertex, kFragment)) {
     glBindVertexArray(0);
 }
 
-void SceneRenderer::draw(const SceneFrame& frame, int width, int height) {
+void SceneRenderer::draw(const SceneFrame& frame, int width, int height, int coveredTop, int coveredBottom) {
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
     glClearColor(0.56f, 0.74f, 0.92f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!frame.camera || width <= 0 || height <= 0) return;
+    const int shown = height - coveredTop - coveredBottom;
+    if (!frame.camera || width <= 0 || shown <= 0) return;
     const CameraView& cam = *frame.camera;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, coveredBottom, width, shown);
     drawFrom(frame, Mat4::perspective(cam.fieldOfView, float(width) / float(height), cam.nearClip, cam.farClip) *
                         Mat4::viewFromPose(cam.position, cam.rotation));
+    glDisable(GL_SCISSOR_TEST);
+}
+
+SceneRenderer::LitProgram& SceneRenderer::litProgram(int pointLights) {
+    auto& p = lit_[static_cast<size_t>(pointLights)];
+    if (!p) p = std::make_unique<LitProgram>(pointLights);
+    return *p;
+}
+
+void SceneRenderer::useLights(const LitProgram& p, const std::vector<LightData>& lights) {
+    std::vector<float> sunDir, sunColour, pointPos, pointColour, pointReach;
+    for (const LightData& l : lights) {
+        const float c[3] = {l.colour.r * l.intensity, l.colour.g * l.intensity, l.colour.b * l.intensity};
+        if (l.kind == Light::Kind::Directional) {
+            if (sunDir.size() == 3 * kMaxLights) continue;
+            sunDir.insert(sunDir.end(), {l.direction.x, l.direction.y, l.direction.z});
+            sunColour.insert(sunColour.end(), c, c + 3);
+        } else {
+            if (pointPos.size() == 3 * kMaxLights) continue;
+            pointPos.insert(pointPos.end(), {l.position.x, l.position.y, l.position.z});
+            pointColour.insert(pointColour.end(), c, c + 3);
+            pointReach.push_back(1 / std::max(l.range, 0.01f));
+        }
+    }
+    glUniform1i(p.sunCount, GLsizei(sunDir.size() / 3));
+    glUniform3fv(p.sunDir, GLsizei(sunDir.size() / 3), sunDir.data());
+    glUniform3fv(p.sunColour, GLsizei(sunColour.size() / 3), sunColour.data());
+    glUniform3fv(p.pointPos, GLsizei(pointReach.size()), pointPos.data());
+    glUniform3fv(p.pointColour, GLsizei(pointReach.size()), pointColour.data());
+    glUniform1fv(p.pointRange, GLsizei(pointReach.size()), pointReach.data());
 }
 
 void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
-    glUseProgram(program_);
-    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, viewProj.m.data());
-    std::vector<LightData> lights = frame.lights;
-    if (lights.empty()) lights.push_back(defaultSun());
-    int count = std::min<int>(kMaxLights, static_cast<int>(lights.size()));
-    int kinds[kMaxLights] = {};
-    float pos[kMaxLights * 3] = {}, dir[kMaxLights * 3] = {}, colour[kMaxLights * 3] = {}, range[kMaxLights] = {};
-    for (int i = 0; i < count; ++i) {
-        const LightData& l = lights[i];
-        kinds[i] = l.kind == Light::Kind::Directional ? 0 : 1;
-        float p[3] = {l.position.x, l.position.y, l.position.z}, d[3] = {l.direction.x, l.direction.y, l.direction.z};
-        float c[3] = {l.colour.r * l.intensity, l.colour.g * l.intensity, l.colour.b * l.intensity};
-        std::copy(p, p + 3, pos + 3 * i);
-        std::copy(d, d + 3, dir + 3 * i);
-        std::copy(c, c + 3, colour + 3 * i);
-        range[i] = std::max(l.range, 0.01f);
-    }
-    glUniform1i(lightCount_, count);
-    glUniform1iv(lightKind_, count, kinds);
-    glUniform3fv(lightPos_, count, pos);
-    glUniform3fv(lightDir_, count, dir);
-    glUniform3fv(lightColour_, count, colour);
-    glUniform1fv(lightRange_, count, range);
+    std::vector<LightData> lights;
+    for (const LightData& l : frame.lights)
+        if (l.kind == Light::Kind::Directional || reachesView(l, viewProj)) lights.push_back(l);
+    if (frame.lights.empty()) lights.push_back(defaultSun());
+    auto points = std::count_if(lights.begin(), lights.end(), [](const LightData& l) { return l.kind != Light::Kind::Directional; });
+    const LitProgram& lit = litProgram(static_cast<int>(std::min<long>(points, kMaxLights)));
+    glUseProgram(lit.program);
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, viewProj.m.data());
+    useLights(lit, lights);
 
     // The engine's space is mirrored in the view, so outward faces arrive clockwise.
     glEnable(GL_DEPTH_TEST);
@@ -156,16 +208,16 @@ void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    glUniform1i(shade_, 0);
     for (size_t k = 0; k < meshes_.size(); ++k)
         if (static_cast<MeshKind>(k) != MeshKind::Disc) drawBatch(static_cast<MeshKind>(k), frame.batches[k]);
 
+    glUseProgram(shade_.program);
+    glUniformMatrix4fv(shade_.viewProj, 1, GL_FALSE, viewProj.m.data());
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    glUniform1i(shade_, 1);
     drawBatch(MeshKind::Disc, frame.batch(MeshKind::Disc));
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);

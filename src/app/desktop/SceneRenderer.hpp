@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 
 #include "app/desktop/Gl.hpp"
 #include "app/desktop/SceneCollector.hpp"
@@ -7,12 +8,17 @@
 namespace zb::desktop {
 
 // Draws a SceneFrame: one instanced call per primitive kind, lit by its lights plus ambient,
-// then the contact shades blended over the ground.
+// then the contact shades blended over the ground. Ambient and directional light are worked out
+// per vertex (exact on flat faces, and the shapes are coarse); point lights per pixel, in a
+// program built for their number, so a software rasteriser runs no loop or branch per pixel.
 class SceneRenderer {
 public:
+    static constexpr int kMaxLights = 8;  // of each kind; more are left out
+
     SceneRenderer();
-    // Clears the whole target and draws through the frame's camera.
-    void draw(const SceneFrame& frame, int width, int height);
+    // Clears the whole target and draws through the frame's camera, leaving out the rows that
+    // opaque UI covers at the top and the bottom (the cut-scene bars).
+    void draw(const SceneFrame& frame, int width, int height, int coveredTop = 0, int coveredBottom = 0);
     // Draws into the current viewport through another view (the minimap's), without clearing.
     void drawFrom(const SceneFrame& frame, const Mat4& viewProj);
     int lastDrawCalls() const { return drawCalls_; }
@@ -23,13 +29,24 @@ private:
         Buffer vertices, indices, instances;
         GLsizei indexCount = 0;
     };
+    struct LitProgram {
+        explicit LitProgram(int pointLights);
+        Program program;
+        GLint viewProj, sunCount, sunDir, sunColour, pointPos, pointColour, pointRange;
+    };
+    struct ShadeProgram {
+        ShadeProgram();
+        Program program;
+        GLint viewProj;
+    };
+    LitProgram& litProgram(int pointLights);
+    void useLights(const LitProgram& p, const std::vector<LightData>& lights);
     void drawBatch(MeshKind kind, const std::vector<Instance>& instances);
 
-    Program program_;
+    std::array<std::unique_ptr<LitProgram>, kMaxLights + 1> lit_;  // by point-light count, built on first use
+    ShadeProgram shade_;
     std::array<MeshBuffers, static_cast<size_t>(MeshKind::Count)> meshes_;
     std::vector<float> staging_;
-    GLint viewProj_ = -1, lightCount_ = -1, lightPos_ = -1, lightDir_ = -1, lightColour_ = -1, lightRange_ = -1,
-          lightKind_ = -1, shade_ = -1;
     int drawCalls_ = 0;
 };
 

@@ -90,6 +90,22 @@ Colour UiRenderer::tinted(Colour c, const UiElement& e) {
     return c;
 }
 
+UiRenderer::CoveredRows UiRenderer::coveredRows(const std::vector<UiElement>& elements, int width, int height) {
+    const CanvasMapping map = CanvasMapping::fit(float(width), float(height));
+    CoveredRows rows;
+    if (map.offsetX > 0.5f) return rows;  // pillarboxed: no canvas bar spans the target's width
+    for (const UiElement& e : elements) {
+        const bool solid = e.rect && e.image && e.image->sprite.empty() && e.image->fillMethod == Image::FillMethod::None &&
+                           tinted(e.image->color, e).a >= 1;
+        if (!solid || e.rect->position.x > 0 || e.rect->position.x + e.rect->size.x < UiSystem::kReferenceWidth) continue;
+        // Whole rows only, rounded inwards, so no sliver of the scene is left undrawn.
+        const float y0 = map.toWindow(e.rect->position).y, y1 = map.toWindow(e.rect->position + e.rect->size).y;
+        if (y0 <= 0.5f) rows.top = std::max(rows.top, int(std::floor(y1)));
+        if (y1 >= height - 0.5f) rows.bottom = std::max(rows.bottom, height - int(std::ceil(y0)));
+    }
+    return rows;
+}
+
 void UiRenderer::beginPass(int width, int height) {
     CanvasMapping map = CanvasMapping::fit(float(width), float(height));
     // The viewport is the letterbox, so everything is drawn in canvas units and clipped to it.

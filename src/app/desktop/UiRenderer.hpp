@@ -33,6 +33,11 @@ public:
 
     // What an element is drawn in, after the button tint and the panel alpha.
     static Colour tinted(Colour base, const UiElement& e);
+    // Rows of a width × height target hidden at its top and bottom by opaque full-width bars.
+    struct CoveredRows {
+        int top = 0, bottom = 0;
+    };
+    static CoveredRows coveredRows(const std::vector<UiElement>& elements, int width, int height);
 
 private:
     struct Vertex {
