@@ -38,6 +38,12 @@ Int positive(const std::string& option, const std::string& value) {
     return v;
 }
 
+int frameRate(const std::string& value) {
+    int v = integer<int>("--fps", value);
+    if (v < 0) throw BadOption("--fps " + value + ": must be 0 (uncapped) or more");
+    return v;
+}
+
 float frameStep(const std::string& value) {
     double v = 0;
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
@@ -105,6 +111,8 @@ const std::vector<OptionSpec>& optionSpecs() {
          [](AppOptions& o, auto&) { o.fullscreen = true; }},
         {"--screenshot-dir", "DIR", "window: where screen captures go",
          [](AppOptions& o, auto& v) { o.screenshotDir = v; }},
+        {"--fps", "N", "window: at most N frames a second (default: the display's refresh, else 60; 0: uncapped)",
+         [](AppOptions& o, auto& v) { o.fps = frameRate(v); }},
     };
     return specs;
 }

@@ -26,6 +26,7 @@ struct AppOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::optional<std::string> screenshotDir;
+    std::optional<int> fps;  // unset: the display's refresh rate; 0: uncapped
 };
 
 // Parses argv; on a bad option returns the message to print (exit code 2).

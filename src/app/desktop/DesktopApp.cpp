@@ -29,6 +29,7 @@ namespace zb::desktop {
 namespace {
 
 constexpr float kMaxFrameTime = 1.0f / 3;
+constexpr int kDefaultRefreshRate = 60;  // when the display does not say
 constexpr float kMinimapInset = 6;          // canvas units of the frame left around the view
 constexpr float kMinimapEyeHeight = 150;    // above the target, looking straight down
 constexpr Colour kMinimapGround{0.18f, 0.3f, 0.18f, 1};
@@ -65,8 +66,7 @@ DesktopApp::DesktopApp(World& world, const WindowOptions& options)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
         throw sdlError("OpenGL 3.3 context");
     }
-    // Vsync where the display offers it; a virtual display that refuses it still runs the game.
-    SDL_GL_SetSwapInterval(1);
+    startPacing();
     try {
         scene_ = std::make_unique<SceneRenderer>();
         ui_ = std::make_unique<UiRenderer>(ZEMBROOK_FONT_FILE);
@@ -76,7 +76,10 @@ DesktopApp::DesktopApp(World& world, const WindowOptions& options)
         throw;
     }
     updateSizes();
-    world_.setRenderHook([this] { render(); });
+    world_.setRenderHook([this] {
+        render(0);
+        drawn_ = true;
+    });
     world_.system().setScreenCapturer([this](const std::string& path) { return captureLastFrame(path); });
     lastFrame_ = std::chrono::steady_clock::now();
 }
@@ -92,6 +95,16 @@ DesktopApp::~DesktopApp() {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+// Vsync where the display offers it, and a cap at its refresh rate all the same: a virtual
+// display may accept vsync and not wait for anything.
+void DesktopApp::startPacing() {
+    SDL_GL_SetSwapInterval(options_.fps ? 0 : 1);
+    SDL_DisplayMode mode{};
+    const bool known = SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
+                       mode.refresh_rate > 0;
+    pacer_.setRate(options_.fps.value_or(known ? mode.refresh_rate : kDefaultRefreshRate));
 }
 
 void DesktopApp::updateSizes() {
@@ -120,6 +133,7 @@ void DesktopApp::toggleFullscreen() {
 }
 
 void DesktopApp::frame() {
+    pacer_.wait();
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - lastFrame_).count();
     lastFrame_ = now;
@@ -129,12 +143,9 @@ void DesktopApp::frame() {
 void DesktopApp::frame(float realDeltaTime) {
     drawn_ = false;
     world_.frame(realDeltaTime);
-    if (!drawn_) render();  // a world without the hook still shows something
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, framebufferWidth_, framebufferHeight_, 0, 0, drawableWidth_, drawableHeight_,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!drawn_) render(0);  // a world without the hook still shows something
     SDL_GL_SwapWindow(window_);
+    shown_ = true;
 }
 
 void DesktopApp::presentClear() {
@@ -164,14 +175,14 @@ void DesktopApp::ensureFramebuffer() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
 }
 
-void DesktopApp::render() {
-    ensureFramebuffer();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+void DesktopApp::render(GLuint target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     collector_.collect(world_, sceneFrame_);
-    scene_->draw(sceneFrame_, framebufferWidth_, framebufferHeight_);
-    ui_->draw(world_.ui().drawList(), framebufferWidth_, framebufferHeight_,
+    const std::vector<UiElement> elements = world_.ui().drawList();
+    const UiRenderer::CoveredRows covered = UiRenderer::coveredRows(elements, width(), height());
+    scene_->draw(sceneFrame_, width(), height(), covered.top, covered.bottom);
+    ui_->draw(elements, width(), height(),
               [this](const UiElement& e) { return drawMinimap(e); });
-    drawn_ = true;
 }
 
 // A top-down view around the follow target inside the minimap's rectangle, the markers as dots
@@ -182,11 +193,11 @@ bool DesktopApp::drawMinimap(const UiElement& e) {
     const UiRect inner(e.rect->position.x + kMinimapInset, e.rect->position.y + kMinimapInset,
                        e.rect->size.x - 2 * kMinimapInset, e.rect->size.y - 2 * kMinimapInset);
     if (inner.size.x <= 0 || inner.size.y <= 0) return false;
-    CanvasMapping fit = CanvasMapping::fit(float(framebufferWidth_), float(framebufferHeight_));
+    CanvasMapping fit = CanvasMapping::fit(float(width()), float(height()));
     Vec2 topLeft = fit.toWindow(inner.position);
     auto x = GLint(std::lround(topLeft.x)), w = GLsizei(std::lround(inner.size.x * fit.scale));
     auto h = GLsizei(std::lround(inner.size.y * fit.scale));
-    auto y = GLint(framebufferHeight_ - std::lround(topLeft.y) - h);
+    auto y = GLint(height() - std::lround(topLeft.y) - h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glViewport(x, y, w, h);
@@ -198,7 +209,7 @@ bool DesktopApp::drawMinimap(const UiElement& e) {
                                       Mat4::viewFromPose(centre + Vec3{0, kMinimapEyeHeight, 0}, Quat::euler(90, 0, 0)));
     glDisable(GL_SCISSOR_TEST);
 
-    ui_->beginPass(framebufferWidth_, framebufferHeight_);
+    ui_->beginPass(width(), height());
     auto toMap = [&](Vec3 p) {
         return Vec2{inner.centre().x + (p.x - centre.x) / r * inner.size.y / 2,
                     inner.centre().y - (p.z - centre.z) / r * inner.size.y / 2};
@@ -211,8 +222,13 @@ bool DesktopApp::drawMinimap(const UiElement& e) {
     return true;
 }
 
-bool DesktopApp::captureLastFrame(const std::string& path) const {
-    if (!framebuffer_) return false;
+// Frames go straight to the window, whose back buffer is gone after the swap: the last frame is
+// drawn again offscreen from the same state, which nothing has changed since.
+bool DesktopApp::captureLastFrame(const std::string& path) {
+    if (!shown_) return false;
+    ensureFramebuffer();
+    render(framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     std::filesystem::path target(path);
     if (target.is_relative() && !options_.screenshotDir.empty()) {
         target = options_.screenshotDir / target;

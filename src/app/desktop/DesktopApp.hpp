@@ -1,12 +1,15 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/desktop/CanvasMapping.hpp"
 #include "app/desktop/DesktopInput.hpp"
+#include "app/desktop/FramePacer.hpp"
 #include "app/desktop/Gl.hpp"
 #include "app/desktop/SceneCollector.hpp"
 
@@ -24,6 +27,9 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string title = "Zembrook";
     std::string screenshotDir;  // relative capture paths land here when set
+    // Frames a second at most: unset, the display's refresh rate (vsync where it is offered);
+    // 0, as fast as frames can be drawn (no vsync either).
+    std::optional<int> fps;
 };
 
 // A window on a world: it draws the world's frames (3D, then the UI), feeds it the player's
@@ -38,7 +44,7 @@ public:
 
     // Handles the pending window events; false once the player closed the window.
     bool pumpEvents();
-    // One engine frame of the measured real time (at most 1/3 s), drawn and shown.
+    // One engine frame of the measured real time (at most 1/3 s), drawn and shown, once it is due.
     void frame();
     void frame(float realDeltaTime);
     bool closed() const { return closed_; }
@@ -48,18 +54,22 @@ public:
     void finish();
 
     void toggleFullscreen();
-    bool captureLastFrame(const std::string& path) const;
+    bool captureLastFrame(const std::string& path);
 
     // Where a canvas point is in window coordinates (mouse events), for the current window size.
     Vec2 canvasToWindow(Vec2 canvas) const;
     SDL_Window* window() const { return window_; }
+    int frameRateCap() const { return pacer_.rate(); }
     int drawCalls() const;
 
 private:
-    void render();
+    void render(GLuint target);
+    int width() const { return std::max(1, drawableWidth_); }
+    int height() const { return std::max(1, drawableHeight_); }
     bool drawMinimap(const UiElement& element);
     void updateSizes();
     void ensureFramebuffer();
+    void startPacing();
 
     World& world_;
     WindowOptions options_;
@@ -68,13 +78,14 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     DesktopInput input_;
+    FramePacer pacer_;
     SceneCollector collector_;
     SceneFrame sceneFrame_;
     int drawableWidth_ = 0, drawableHeight_ = 0, windowWidth_ = 0, windowHeight_ = 0;
-    // Frames are drawn here and copied to the window, so a capture can read the last one back.
+    // Where a capture draws the last frame again to read it back.
     GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
     int framebufferWidth_ = 0, framebufferHeight_ = 0;
-    bool drawn_ = false, closed_ = false;
+    bool drawn_ = false, shown_ = false, closed_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
 };
 

@@ -61,7 +61,7 @@ int runDesktop(const AppOptions& options) {
     int code = 0;
     try {
         desktop::DesktopApp app(world, {options.width, options.height, options.fullscreen, "Zembrook",
-                                        options.screenshotDir.value_or("")});
+                                        options.screenshotDir.value_or(""), options.fps});
         world.audio().setBackend(desktop::MixerAudio::open(assetsDir() + "/sounds"));
         world.system().setLinkOpener(openLink);
         if (std::string error = session.start(); !error.empty()) {
