@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 
 namespace zb::desktop {
@@ -12,26 +12,46 @@ namespace {
 
 constexpr int kChannels = 16;
 
-bool openDevice() {
+bool tryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
 
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its own lines to stderr while a missing card is probed. SDL loads the same
+// library later and finds the handler already set.
+void quietenAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaError);
+}
+
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string soundsDir) {
-    if (!openDevice()) {
-        std::cerr << "zembrook: no sound device (" << SDL_GetError() << "); playing silently\n";
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (!openDevice()) return nullptr;
-    }
-    Mix_AllocateChannels(kChannels);
     return std::unique_ptr<MixerAudio>(new MixerAudio(std::move(soundsDir)));
 }
 
+MixerAudio::MixerAudio(std::string soundsDir) : dir_(std::move(soundsDir)), opener_([this] { openDevice(); }) {}
+
+void MixerAudio::openDevice() {
+    quietenAlsa();
+    if (!tryOpen()) {
+        std::cerr << "zembrook: no sound device (" << SDL_GetError() << "); playing silently\n";
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!tryOpen()) return;
+    }
+    Mix_AllocateChannels(kChannels);
+    ready_ = true;
+}
+
 MixerAudio::~MixerAudio() {
+    opener_.join();
+    if (!ready_) return;
     Mix_HaltChannel(-1);
     for (auto& [name, c] : chunks_)
         if (c) Mix_FreeChunk(c);
@@ -51,6 +71,7 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
 }
 
 void MixerAudio::play(const std::string& clip, float volume) {
+    if (!ready_) return;
     Mix_Chunk* c = chunk(clip);
     if (!c) return;
     int channel = Mix_PlayChannel(-1, c, 0);

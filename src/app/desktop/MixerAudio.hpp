@@ -1,7 +1,9 @@
 #pragma once
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/audio/Audio.hpp"
 
@@ -9,21 +11,25 @@ struct Mix_Chunk;
 
 namespace zb::desktop {
 
-// Plays clips from <assets>/sounds/<name>.wav through SDL2_mixer. With no sound device it falls
-// back to SDL's dummy driver, so the game runs (silently) on machines without a sound server.
+// Plays clips from <assets>/sounds/<name>.wav through SDL2_mixer. The device opens on a thread
+// of its own, so the first frame does not wait for a missing device to be probed; a clip played
+// before it is open is not heard. With no sound device it falls back to SDL's dummy driver and
+// says once that the game plays silently; the sound system's own complaints stay off the terminal.
 class MixerAudio : public AudioOut {
 public:
-    // Null when even the dummy driver cannot open.
     static std::unique_ptr<MixerAudio> open(std::string soundsDir);
     ~MixerAudio() override;
     void play(const std::string& clip, float volume) override;
 
 private:
-    explicit MixerAudio(std::string soundsDir) : dir_(std::move(soundsDir)) {}
+    explicit MixerAudio(std::string soundsDir);
+    void openDevice();
     Mix_Chunk* chunk(const std::string& clip);
 
     std::string dir_;
     std::map<std::string, Mix_Chunk*> chunks_;  // null: the file is missing, said once
+    std::atomic<bool> ready_{false};
+    std::thread opener_;
 };
 
 }  // namespace zb::desktop
