@@ -1,4 +1,5 @@
-// One frame of the engine core against a bare loop over the same per-frame work.
+// One frame of the engine core against a bare loop over the same per-frame work, with 1,000
+// behaviours and 200 sequences asleep, and with 10,000 and 2,000.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr int kBehaviours = 1000;
-constexpr int kWaiting = 200;
 constexpr float kStep = 1.0f / 60;
 
 // The per-frame work both loops do: a counter and a read of the frame time.
@@ -35,10 +34,10 @@ struct Sleeper : zb::Behaviour {
     void onStart() override { startSequence(sleep()); }
 };
 
-double engineFrame(benchmark::State& state) {
+double engineFrame(benchmark::State& state, int behaviours, int waiting) {
     zb::World world;
-    for (int i = 0; i < kBehaviours; ++i) world.create("ticker").add<Ticker>();
-    for (int i = 0; i < kWaiting; ++i) world.create("sleeper").add<Sleeper>();
+    for (int i = 0; i < behaviours; ++i) world.create("ticker").add<Ticker>();
+    for (int i = 0; i < waiting; ++i) world.create("sleeper").add<Sleeper>();
     world.frame(kStep);  // onStart: sequences begin waiting
     auto start = std::chrono::steady_clock::now();
     int64_t frames = 0;
@@ -52,10 +51,10 @@ double engineFrame(benchmark::State& state) {
 }
 
 // The same calls through a vector of std::function, timed in the same run.
-double bareFrame(int64_t frames) {
+double bareFrame(int64_t frames, int behaviours) {
     std::vector<std::unique_ptr<Work>> works;
     std::vector<std::function<void(float)>> calls;
-    for (int i = 0; i < kBehaviours; ++i) {
+    for (int i = 0; i < behaviours; ++i) {
         works.push_back(std::make_unique<Work>());
         calls.push_back([w = works.back().get()](float dt) { w->run(dt); });
     }
@@ -71,13 +70,14 @@ double bareFrame(int64_t frames) {
 }
 
 void BM_CoreFrame(benchmark::State& state) {
-    double engineNs = engineFrame(state);
-    double bareNs = bareFrame(std::max<int64_t>(state.iterations(), 1000));
+    const int behaviours = static_cast<int>(state.range(0)), waiting = static_cast<int>(state.range(1));
+    double engineNs = engineFrame(state, behaviours, waiting);
+    double bareNs = bareFrame(std::max<int64_t>(state.iterations(), 1000), behaviours);
     state.counters["engine_ns"] = engineNs;
     state.counters["bare_ns"] = bareNs;
     state.counters["ratio"] = engineNs / bareNs;
 }
-BENCHMARK(BM_CoreFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoreFrame)->Args({1000, 200})->Args({10000, 2000})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -98,6 +98,7 @@ public:
     // Moments.
     void onStart() override;
     void onFrame() override;
+    void onSentToBackground() override;
 
     // Level set-up.
     void StartLevel();

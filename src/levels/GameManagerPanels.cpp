@@ -34,6 +34,11 @@ void GameManager::pauseMenu() {
     requestBridgeBanner();
 }
 
+// Left in play, the level pauses as the pause button would; on a card or a panel nothing changes.
+void GameManager::onSentToBackground() {
+    if (pauseButton && pauseButton->shown()) pauseMenu();
+}
+
 // Under the tutorial the play interface stays away: play begins only with the instruction card.
 void GameManager::resumeGame() {
     ButtonClick();

@@ -53,6 +53,25 @@ TEST_F(GameManagerPlaying, PauseHidesTheHudAndResumeRestoresIt) {
     EXPECT_EQ(lw.clickVolumes, (std::vector<float>{0.7f, 0.7f}));
 }
 
+TEST(GameManagerBackground, LeftInPlayTheLevelPausesOnItsCardNothingChanges) {
+    LevelWorld lw;
+    lw.start(4);
+    lw.run(2.5);
+    const float onTheCard = lw.timeScale();
+    lw.w.sendToBackground();
+    EXPECT_EQ(lw.timeScale(), onTheCard);
+    EXPECT_FALSE(lw.shown(lw.gm.pauseImage));
+
+    lw.gm.startOk();
+    lw.clickVolumes.clear();
+    lw.w.sendToBackground();
+    EXPECT_EQ(lw.timeScale(), 0);
+    EXPECT_TRUE(lw.shown(lw.gm.pauseImage));
+    EXPECT_FALSE(lw.shown(lw.gm.pauseButton));
+    lw.w.sendToBackground();  // minimised after losing focus: paused once
+    EXPECT_EQ(lw.clickVolumes.size(), 1u);
+}
+
 TEST_F(GameManagerPlaying, ResumeWithTheFigureHiddenGivesTheDrivingControls) {
     lw.gm.pauseMenu();
     lw.walker->setShown(false);

@@ -25,6 +25,9 @@ public:
     virtual void onStart() {}
     virtual void onFrame() { framesUnused_ = true; }
     virtual void onLateFrame() { lateFramesUnused_ = true; }
+    // The player left the game (the window lost focus or was minimised), as a phone app is
+    // sent to the background.
+    virtual void onSentToBackground() {}
     virtual void onZoneEnter(Collider&) {}
     virtual void onZoneStay(Collider&) {}
     virtual void onZoneLeave(Collider&) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 namespace zb {
 
@@ -31,7 +32,6 @@ World::World() : prefs_(Preferences::inMemory(trace_)), physics_(std::make_uniqu
 }
 
 World::~World() {
-    for (auto& r : sequences_) r.handle.destroy();
     sequences_.clear();
     unloadScene();
     for (size_t i = 0; i < objects_.size(); ++i)  // kept objects; children went with their roots
@@ -109,6 +109,11 @@ void World::setSuspended(bool suspended) {
     suspended_ = suspended;
     input_.setSuspended(suspended);
     trace_.emit({{"type", "suspended"}, {"value", suspended}});
+}
+
+void World::sendToBackground() {
+    for (Behaviour* b : std::vector(behaviours_))
+        if (b->live_) guarded(*b, "onSentToBackground", [b] { b->onSentToBackground(); });
 }
 
 SceneObject& World::create(std::string name, SceneObject* parent) {
@@ -219,7 +224,7 @@ SequenceHandle World::startSequence(Behaviour& owner, Coroutine sequence) {
     Running r{sequence.release(), Ref<SceneObject>(owner.object()), std::make_shared<SequenceState>()};
     SequenceHandle handle(r.state);
     if (!r.handle) return handle;
-    if (!finishIfEnded(r)) sequences_.push_back(std::move(r));
+    if (!finishIfEnded(r)) sequences_.add(std::move(r));
     return handle;
 }
 
@@ -252,14 +257,12 @@ bool World::finishIfEnded(Running& r) {
 }
 
 void World::resumeSequences() {
-    size_t count = sequences_.size();  // those started during this pass wait for the next frame
-    for (size_t i = 0; i < count; ++i) {
-        Running& r = sequences_[i];
-        if (!r.handle) continue;
+    if (std::exchange(ownersDied_, false)) sequences_.dropOrphans();
+    // Those started during this pass are filed away and wait for the next frame.
+    sequences_.takeCandidates(time_.time, time_.realTime, candidates_);
+    for (Running& r : candidates_) {
         if (!r.owner) {  // its object was destroyed
-            r.handle.destroy();
-            r.handle = nullptr;
-            r.state->done = true;
+            SequenceQueue::end(r);
             continue;
         }
         bool due = false;
@@ -269,12 +272,10 @@ void World::resumeSequences() {
             log_.write(std::string("Error in a sequence's wait: ") + e.what());
             due = true;
         }
-        if (!due) continue;
-        r.handle.resume();
-        Running& after = sequences_[i];  // resuming may have started others
-        if (finishIfEnded(after)) after.handle = nullptr;
+        if (due) r.handle.resume();
+        if (!due || !finishIfEnded(r)) sequences_.add(std::move(r));
     }
-    std::erase_if(sequences_, [](const Running& r) { return !r.handle; });
+    candidates_.clear();
 }
 
 // --- destruction and scenes ---------------------------------------------------------------
@@ -302,6 +303,7 @@ void World::sweep() {
 
 // Takes the object and its subtree out of the world; their memory goes at the next sweep.
 void World::destroyNow(SceneObject& object) {
+    ownersDied_ = true;
     object.destroyRequested_ = true;
     object.transform().setParent(nullptr, false);
     std::vector<SceneObject*> subtree{&object};

@@ -9,6 +9,7 @@
 #include "platform/core/Coroutine.hpp"
 #include "platform/core/Scenes.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/SequenceQueue.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/prefs/Preferences.hpp"
@@ -64,6 +65,8 @@ public:
     // A suspended game (a full-screen ad over it, as a phone app under one) gets no game time
     // and no keys; real time, per-frame routines and taps on what covers it go on.
     void setSuspended(bool suspended);
+    // Tells the live behaviours that the player left the game (see Behaviour::onSentToBackground).
+    void sendToBackground();
     bool suspended() const { return suspended_; }
     void setFixedStep(float step) { time_.fixedStep = step; }
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
@@ -100,11 +103,7 @@ public:
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
 private:
-    struct Running {
-        Coroutine::Handle handle;
-        Ref<SceneObject> owner;
-        std::shared_ptr<SequenceState> state;
-    };
+    using Running = SequenceQueue::Running;
     struct PendingDestroy {
         Ref<SceneObject> object;
         double at;
@@ -143,7 +142,9 @@ private:
     std::vector<Behaviour*> snapshot_;  // the pass being run; frames do not nest
     std::unique_ptr<PhysicsWorld> physics_;
     Scenes scenes_{*this};
-    std::vector<Running> sequences_;
+    SequenceQueue sequences_;
+    std::vector<Running> candidates_;  // the sequences a frame looks at, in start order
+    bool ownersDied_ = false;          // objects were destroyed since sequences were last swept
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<std::unique_ptr<Component>> removed_;  // freed at the next sweep
     std::function<void()> renderHook_;
