@@ -273,6 +273,25 @@ TEST_F(DesktopWindow, KeysDriveTheStickAndTheBusAndReachTheGame) {
     EXPECT_TRUE(world_->input().released(zb::Key::Escape));
 }
 
+struct BackgroundProbe : zb::Behaviour {
+    int sent = 0;
+    void onSentToBackground() override { ++sent; }
+};
+
+TEST_F(DesktopWindow, LosingFocusOrMinimisingSendsTheGameToTheBackground) {
+    auto& probe = world_->create("probe").add<BackgroundProbe>();
+    frames(1);
+    for (auto event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(app_->window());
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+    frames(1);
+    EXPECT_GE(probe.sent, 2);
+}
+
 TEST_F(DesktopWindow, AfterAResizeButtonsStayUnderThePointerWhereTheyAreDrawn) {
     for (auto [w, h] : {std::pair{900, 900}, std::pair{1600, 500}}) {
         SDL_SetWindowSize(app_->window(), w, h);

@@ -30,6 +30,7 @@ namespace {
 
 constexpr float kMaxFrameTime = 1.0f / 3;
 constexpr int kDefaultRefreshRate = 60;  // when the display does not say
+constexpr std::chrono::seconds kTrimPeriod{5};
 constexpr float kMinimapInset = 6;          // canvas units of the frame left around the view
 constexpr float kMinimapEyeHeight = 150;    // above the target, looking straight down
 constexpr Colour kMinimapGround{0.18f, 0.3f, 0.18f, 1};
@@ -81,7 +82,7 @@ DesktopApp::DesktopApp(World& world, const WindowOptions& options)
         drawn_ = true;
     });
     world_.system().setScreenCapturer([this](const std::string& path) { return captureLastFrame(path); });
-    lastFrame_ = std::chrono::steady_clock::now();
+    lastFrame_ = lastTrim_ = std::chrono::steady_clock::now();
 }
 
 DesktopApp::~DesktopApp() {
@@ -119,6 +120,9 @@ bool DesktopApp::pumpEvents() {
         if (e.type == SDL_QUIT) closed_ = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
         if (e.type == SDL_WINDOWEVENT) updateSizes();
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+            world_.sendToBackground();
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
         input_.handle(e);
     }
@@ -137,6 +141,12 @@ void DesktopApp::frame() {
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - lastFrame_).count();
     lastFrame_ = now;
+    // The allocator keeps what is freed for the next frames (see tuneAllocator); now and then what
+    // has stayed free goes back to the system, so a peak is not held for ever.
+    if (now - lastTrim_ > kTrimPeriod) {
+        malloc_trim(0);
+        lastTrim_ = now;
+    }
     frame(std::min(dt, kMaxFrameTime));
 }
 

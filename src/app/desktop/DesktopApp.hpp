@@ -86,11 +86,11 @@ private:
     GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
     int framebufferWidth_ = 0, framebufferHeight_ = 0;
     bool drawn_ = false, shown_ = false, closed_ = false;
-    std::chrono::steady_clock::time_point lastFrame_;
+    std::chrono::steady_clock::time_point lastFrame_, lastTrim_;
 };
 
 // Process-wide allocator settings that keep the software rasteriser from remapping its buffers
-// every frame.
+// every frame; the window gives back what stays free (see DesktopApp::frame).
 void tuneAllocator();
 
 }  // namespace zb::desktop
