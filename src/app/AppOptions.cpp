@@ -101,6 +101,8 @@ const std::vector<OptionSpec>& optionSpecs() {
          [](AppOptions& o, auto& v) { o.seed = integer<long>("--seed", v); }},
         {"--trace", "FILE", "write the trace there, the log also to stderr (headless default: stdout)",
          [](AppOptions& o, auto& v) { o.traceFile = v; }},
+        {"--verbose", nullptr, "print the game's own log lines on the terminal too",
+         [](AppOptions& o, auto&) { o.verbose = true; }},
         {"--frames", "N", "headless without a script: stop after N frames (default: at quit)",
          [](AppOptions& o, auto& v) { o.frames = positive<long>("--frames", v); }},
         {"--width", "N", "window: width (default 1280)",

@@ -22,6 +22,7 @@ struct AppOptions {
     std::optional<long> seed;
     std::optional<std::string> traceFile;           // headless default: standard output
     std::optional<long> frames;                     // without a script: stop after this many
+    bool verbose = false;                           // the game's log lines on stderr too
     // Desktop only.
     int width = 1280, height = 720;
     bool fullscreen = false;

@@ -1,5 +1,7 @@
 #include "app/GameSession.hpp"
 
+#include <filesystem>
+
 namespace zb::app {
 
 GameSession::GameSession(AppOptions options)
@@ -7,8 +9,14 @@ GameSession::GameSession(AppOptions options)
 
 std::string GameSession::start() {
     World& w = *world_;
-    if (options_.prefsFile) w.setPrefs(Preferences::openFile(*options_.prefsFile, w.log(), w.trace()));
-    else if (!options_.headless) w.setPrefs(Preferences::openFile(Preferences::defaultPath(), w.log(), w.trace()));
+    std::optional<std::filesystem::path> saves = options_.prefsFile;
+    if (!saves && !options_.headless) saves = Preferences::defaultPath();
+    if (saves) {
+        std::error_code ignored;  // a folder that cannot be made is reported by the preferences
+        std::filesystem::create_directories(saves->parent_path(), ignored);
+        w.log().setFile(saves->parent_path() / kLogFile);
+        w.setPrefs(Preferences::openFile(*saves, w.log(), w.trace()));
+    }
     for (const auto& [key, value] : options_.sets) w.prefs().setInt(key, value);
 
     w.settings().set("ads", options_.ads);

@@ -18,9 +18,12 @@ public:
     const AppOptions& options() const { return options_; }
 
     // Opens the preferences (the named file, else in memory headless and the default file on
-    // the desktop), writes the --set values, applies the run settings, reachability and clock,
+    // the desktop) and the log file beside them, writes the --set values, applies the run settings, reachability and clock,
     // and loads the first scene. Returns the error to report (exit 2), empty on success.
     std::string start();
+
+    // The game's log lines of the last run, beside the preferences file when there is one.
+    static constexpr const char* kLogFile = "zembrook.log";
 
 private:
     AppOptions options_;

@@ -36,7 +36,7 @@ int runHeadless(const AppOptions& options) {
     TraceWriter writer(session.world(), out);
     session.world().web().setWaitAtPoll(true);
     // With the trace in a file, the log also shows on the terminal.
-    session.world().log().setEcho(options.traceFile.has_value());
+    session.world().log().setEcho(options.verbose || options.traceFile.has_value());
     int code = 0;
     try {
         if (std::string error = session.start(); !error.empty()) {

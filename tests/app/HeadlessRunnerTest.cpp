@@ -158,7 +158,7 @@ TEST_F(HeadlessRunner, HelpListsEveryOptionAndCommand) {
     for (const char* word :
          {"--headless", "--scene NAME", "--prefs FILE", "--set KEY=INT", "--script FILE", "--dt SECONDS",
           "--clock YYYY-MM-DDTHH:MM:SS", "--ads fill|none|close-early", "--offline", "--feed-url URL", "--seed N",
-          "--trace FILE", "--frames N", "wait SECONDS", "frames N", "call CLASS.OP [INT]", "click PATH",
+          "--trace FILE", "--frames N", "--verbose", "--fps N", "wait SECONDS", "frames N", "call CLASS.OP [INT]", "click PATH",
           "key KEY down|up", "press KEY", "hold KEY SECONDS", "stick X Y | stick release", "drive THROTTLE STEERING",
           "ads fill|none|close-early", "net on|off", "clock +Nh|+Nm|+Ns|YYYY-MM-DDTHH:MM:SS", "set KEY INT",
           "capture FILE", "expect CONDITION", "until CONDITION TIMEOUT", "prefs KEY INT", "scene NAME",
@@ -230,6 +230,21 @@ TEST_F(HeadlessRunner, PrefsFilePersistsAcrossRuns) {
     EXPECT_EQ(second.exitCode, 0) << second.err;
     // Without the file the run starts from nothing.
     EXPECT_EQ(script("expect prefs TestbedCount 0\n").exitCode, 0);
+}
+
+TEST_F(HeadlessRunner, LogLinesGoBesideTheSavesAndToTheTerminalOnlyWhenAsked) {
+    const std::string prefs = path("prefs.db").string();
+    RunResult quiet = script("call TestbedProbe.count\n", {"--prefs", prefs});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("Testbed count 1"), std::string::npos) << quiet.err;
+    EXPECT_NE(quiet.out.find("Testbed count 1"), std::string::npos);  // in the trace
+    EXPECT_NE(slurp(path("zembrook.log")).find("Testbed count 1\n"), std::string::npos);
+
+    RunResult verbose = script("call TestbedProbe.count\n", {"--prefs", prefs, "--verbose"});
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("Testbed count 2"), std::string::npos) << verbose.err;
+    // Each run starts the file afresh.
+    EXPECT_EQ(slurp(path("zembrook.log")).find("Testbed count 1"), std::string::npos);
 }
 
 TEST_F(HeadlessRunner, GarbagePrefsFileIsReportedOnceAndReplaced) {

@@ -57,7 +57,7 @@ int runDesktop(const AppOptions& options) {
     world.settings().set("ad-panels", "on");  // each simulated ad is a panel the player closes
     std::optional<TraceWriter> writer;
     if (options.traceFile) writer.emplace(world, files.trace);
-    world.log().setEcho(true);
+    world.log().setEcho(options.verbose);
     int code = 0;
     try {
         desktop::DesktopApp app(world, {options.width, options.height, options.fullscreen, "Zembrook",

@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,7 @@
 namespace zb {
 
 // The game's plain diagnostic lines. Every line is kept in memory (tests and `expect log` read
-// it), goes to the trace, and to stderr when echo is on.
+// it), goes to the trace, to the log file when one is open, and to stderr when echo is on.
 class Log {
 public:
     explicit Log(Trace& trace) : trace_(trace) {}
@@ -16,11 +18,14 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(const std::string& line) const;
     void setEcho(bool echo) { echo_ = echo; }
+    // Starts the file afresh, so it holds the lines of this run only; false when it cannot be written.
+    bool setFile(const std::filesystem::path& path);
 
 private:
     Trace& trace_;
     std::vector<std::string> lines_;
     bool echo_ = false;
+    std::ofstream file_;
 };
 
 }  // namespace zb
