@@ -4,6 +4,8 @@
 #include "app/Headless.hpp"
 #ifdef ZEMBROOK_HAS_DESKTOP
 #include "app/Desktop.hpp"
+#else
+#include "app/WindowLauncher.hpp"
 #endif
 
 int main(int argc, char** argv) {
@@ -22,7 +24,6 @@ int main(int argc, char** argv) {
 #ifdef ZEMBROOK_HAS_DESKTOP
     return runDesktop(options);
 #else
-    std::cerr << "zembrook: this build has no window; run it with --headless (zembrook --headless --help)\n";
-    return 2;
+    return startWindow(argv);
 #endif
 }
