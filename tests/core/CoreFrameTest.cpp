@@ -96,6 +96,24 @@ TEST(CoreFrame, HiddenAtCreationIsCreatedAndStartedWhenFirstShown) {
     EXPECT_EQ(seen, (Lines{"h.create", "h.enable", "h.start", "h.frame", "h.late"}));
 }
 
+// A behaviour that hides its own object as it is created (a gate already passed) never runs.
+struct HidesItself : Journal {
+    using Journal::Journal;
+    void onCreate() override {
+        Journal::onCreate();
+        object().setShown(false);
+    }
+};
+
+TEST(CoreFrame, HidingItsObjectInOnCreateKeepsABehaviourFromRunning) {
+    Lines seen;
+    World w;
+    w.scenes().add("gate", [&seen](World& world) { world.create("gate").add<HidesItself>(seen, "g"); });
+    w.scenes().loadNow("gate");
+    runFrames(w, 2);
+    EXPECT_EQ(seen, (Lines{"g.create"}));
+}
+
 TEST(CoreFrame, DisablingABehaviourStopsItsRoutines) {
     Lines seen;  // outlives the world, whose teardown still writes moments
     World w;

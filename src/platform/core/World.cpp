@@ -189,6 +189,7 @@ void World::refreshBehaviour(Behaviour& b) {
     if (shown && !b.created_) {
         b.created_ = true;
         guarded(b, "onCreate", [&b] { b.onCreate(); });
+        shown = obj.shownInHierarchy() && !obj.destroyRequested_;  // it may have hidden its object
     }
     bool live = shown && b.enabled_ && b.alive();
     if (live == b.live_) return;
