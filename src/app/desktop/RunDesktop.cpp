@@ -10,6 +10,7 @@
 #include "platform/headless/ScriptRunner.hpp"
 #include "platform/headless/TraceWriter.hpp"
 #include "platform/prefs/SaveNotice.hpp"
+#include "platform/services/Links.hpp"
 
 #ifndef ZEMBROOK_ASSETS_DIR
 #define ZEMBROOK_ASSETS_DIR "assets"
@@ -23,13 +24,17 @@ std::string assetsDir() {
     return env && *env ? env : ZEMBROOK_ASSETS_DIR;
 }
 
-// Links go to the desktop's handler only when they are web or mail links; the rest are traced.
-void openLink(const std::string& url) {
+// Web and mail links go to the desktop's handler, store-app links to the store's web page; a
+// link nothing here can open says so in the log.
+void openLink(Log& log, const std::string& url) {
+    std::string link = links::storeWebPage(url).value_or(url);
     for (const char* scheme : {"http://", "https://", "mailto:"})
-        if (url.rfind(scheme, 0) == 0) {
-            SDL_OpenURL(url.c_str());
+        if (link.rfind(scheme, 0) == 0) {
+            if (SDL_OpenURL(link.c_str()) != 0) log.write("Could not open " + link + ": " + SDL_GetError());
             return;
         }
+    log.write(url.rfind("market://", 0) == 0 ? "No store app is present to open " + url
+                                             : "No app on this computer opens " + url);
 }
 
 int play(World& world, desktop::DesktopApp& app, const std::optional<Script>& script) {
@@ -63,7 +68,10 @@ int runDesktop(const AppOptions& options) {
         desktop::DesktopApp app(world, {options.width, options.height, options.fullscreen, "Zembrook",
                                         options.screenshotDir.value_or(""), options.fps});
         world.audio().setBackend(desktop::MixerAudio::open(assetsDir() + "/sounds"));
-        world.system().setLinkOpener(openLink);
+        world.system().setLinkOpener([&world](const std::string& url) { openLink(world.log(), url); });
+        world.android().setShareHandler([](const std::string&, const std::string& text) {
+            SDL_SetClipboardText(text.c_str());  // the desktop's way to pass text on
+        });
         if (std::string error = session.start(); !error.empty()) {
             std::cerr << "zembrook: " << error << '\n';
             code = 2;

@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/prefs/Preferences.hpp"
 #include "platform/services/Analytics.hpp"
+#include "platform/services/AndroidBridge.hpp"
 #include "platform/services/Input.hpp"
 #include "platform/services/LocalClock.hpp"
 #include "platform/services/Log.hpp"
@@ -87,6 +88,7 @@ public:
     Reachability& reachability() { return reachability_; }
     Settings& settings() { return settings_; }
     Random& random() { return random_; }
+    AndroidBridge& android() { return android_; }
     Web& web();
 
     // --- called by the core itself ---
@@ -132,6 +134,7 @@ private:
     Reachability reachability_;
     Settings settings_;
     Random random_;
+    AndroidBridge android_{trace_, log_};
     std::unique_ptr<Web> web_;
     UiSystem ui_{*this};
     std::vector<std::unique_ptr<SceneObject>> objects_;
