@@ -42,3 +42,15 @@ TEST(ScriptRunner, StepsNoMoreOnceTheGameQuits) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+TEST(ScriptRunner, ChecksTheTypesOfTraceLinesWrittenInTheRun) {
+    Stepped s;
+    EXPECT_EQ(s.run("expect traced prefs\n", kDt).exitCode, 1);
+    EXPECT_EQ(s.run("set Days 1\nexpect traced prefs\n", kDt).exitCode, 0);
+}
+
+}  // namespace

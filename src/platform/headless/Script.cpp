@@ -137,6 +137,7 @@ const ConditionSpec kConditions[] = {
     {"interactable PATH true|false", "whether the object's button takes taps"},
     {"destroyed PATH", "no object has that path any more (destroyed, or never there)"},
     {"url \"S\"", "that link was opened at any time in the run"},
+    {"traced TYPE", "a trace line of that type (\"share\", \"url\", ...) was written at any time in the run"},
 };
 
 BadLine badCondition() {
@@ -177,6 +178,7 @@ Condition condition(const Args& args) {
                Condition{.kind = K::Interactable, .subject = args[1], .shown = oneOf(args[2], "true", "false")};
     if (kind == "destroyed") return form(2), Condition{.kind = K::Destroyed, .subject = args[1]};
     if (kind == "url") return form(2), Condition{.kind = K::Url, .subject = args[1]};
+    if (kind == "traced") return form(2), Condition{.kind = K::Traced, .subject = args[1]};
     throw badCondition();
 }
 

@@ -37,7 +37,7 @@ struct Steer { bool driving; std::vector<std::string> points; double timeout; };
 // What `expect` checks and `until` waits for.
 struct Condition {
     enum class Kind { Prefs, Scene, Timescale, Active, Text, Picture, Log, Analytics, Url, Flag, Canvas, Interactable,
-                      Destroyed };
+                      Destroyed, Traced };
     Kind kind{};
     std::string subject{};  // prefs key, scene name, object path, or the log/analytics line
     std::string text{};     // expected text (Text), animator flag name (Flag)

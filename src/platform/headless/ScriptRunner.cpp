@@ -39,7 +39,11 @@ std::optional<std::string> seenIn(const std::vector<std::string>& record, const 
 }  // namespace
 
 ScriptRunner::ScriptRunner(World& world, FrameStepper step, std::ostream& notes)
-    : world_(world), step_(std::move(step)), notes_(notes) {}
+    : world_(world), step_(std::move(step)), notes_(notes) {
+    world_.trace().addSink([traced = traced_](const nlohmann::json& event) {
+        if (auto type = event.find("type"); type != event.end() && type->is_string()) traced->push_back(*type);
+    });
+}
 
 ScriptRunner::Result ScriptRunner::run(const Script& script) {
     for (const auto& line : script.lines) {
@@ -200,6 +204,7 @@ std::optional<std::string> ScriptRunner::unmet(const script::Condition& c) const
         case K::Log: return seenIn(world_.log().lines(), c.subject, "log line");
         case K::Analytics: return seenIn(world_.analytics().events(), c.subject, "analytics event");
         case K::Url: return seenIn(world_.system().openedUrls(), c.subject, "opened link");
+        case K::Traced: return seenIn(*traced_, c.subject, "trace line of that type");
         case K::Picture:
         case K::Flag:
         case K::Canvas:

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -46,6 +48,8 @@ private:
     World& world_;
     FrameStepper step_;
     std::ostream& notes_;
+    // Types of the trace lines written since the runner started; shared with the trace's sink.
+    std::shared_ptr<std::vector<std::string>> traced_ = std::make_shared<std::vector<std::string>>();
 };
 
 }  // namespace zb
