@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/desktop/Mat4.hpp"
+#include "platform/core/Transform.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Pictures.hpp"
@@ -161,9 +162,11 @@ void UiRenderer::drawImage(const UiRect& r, const Image& image, Colour colour) {
     if (x1 <= x0 || y1 <= y0) return;
     std::vector<Vertex> v;
     if (auto picture = Pictures::find(image.sprite)) {
-        // A part fill shows the part of the picture it covers, not a squeezed whole.
+        // A part fill shows the part of the picture it covers, not a squeezed whole; a picture
+        // turns with its object (the loading tyre).
         quad(v, x0, y0, x1, y1, (x0 - r.position.x) / r.size.x, (y0 - r.position.y) / r.size.y,
              (x1 - r.position.x) / r.size.x, (y1 - r.position.y) / r.size.y);
+        turn(v, r.centre(), screenTurn(image.transform().rotation()));
         glBindTexture(GL_TEXTURE_2D, textureFor(picture));
         submit(v, kTexture, colour, &r, 0, radial);
         return;
@@ -172,6 +175,24 @@ void UiRenderer::drawImage(const UiRect& r, const Image& image, Colour colour) {
     // A sprite without a picture is a rounded panel in its colour.
     float radius = image.sprite.empty() ? 0 : std::min(16.0f, std::min(r.size.x, r.size.y) * 0.2f);
     submit(v, kSolid, colour, &r, radius, radial);
+}
+
+// The counter-clockwise turn on screen, in radians, of an element rotated about its Z axis.
+float UiRenderer::screenTurn(const Quat& rotation) {
+    Vec3 right = rotation * Vec3::right();
+    return std::atan2(right.y, right.x);
+}
+
+// Turns the vertices about a canvas point; the canvas's y runs down, so a turn that looks
+// counter-clockwise is negative here.
+void UiRenderer::turn(std::vector<Vertex>& vertices, Vec2 centre, float radians) {
+    if (radians == 0) return;
+    const float c = std::cos(radians), s = std::sin(radians);
+    for (Vertex& p : vertices) {
+        float dx = p.x - centre.x, dy = p.y - centre.y;
+        p.x = centre.x + dx * c + dy * s;
+        p.y = centre.y - dx * s + dy * c;
+    }
 }
 
 void UiRenderer::drawRawImage(const UiRect& r, const RawImage& raw, Colour colour) {

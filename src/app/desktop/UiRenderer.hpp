@@ -8,6 +8,7 @@
 #include "app/desktop/Font.hpp"
 #include "app/desktop/Gl.hpp"
 #include "platform/core/Shape.hpp"
+#include "platform/math/Quat.hpp"
 #include "platform/ui/Texture.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -54,6 +55,8 @@ private:
     void submit(const std::vector<Vertex>& quads, int mode, Colour colour, const UiRect* rounded = nullptr,
                 float radius = 0, float radialFill = -1);
     GLuint textureFor(const std::shared_ptr<Texture>& texture);
+    static float screenTurn(const Quat& rotation);
+    static void turn(std::vector<Vertex>& vertices, Vec2 centre, float radians);
     static void quad(std::vector<Vertex>& out, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                      float v1);
 
