@@ -29,6 +29,13 @@ expect active exitScreen true
 press Escape
 frames 1
 expect active exitScreen false
+click startGame
+frames 2
+expect scene inappurchase
+press Escape
+frames 2
+expect scene MainMenu
+frames 1001
 click PlayLevel
 frames 2
 expect scene CrazylevelScene
