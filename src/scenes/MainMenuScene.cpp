@@ -24,6 +24,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiKit.hpp"
 #include "platform/ui/UiRect.hpp"
+#include "scenes/PromoTiles.hpp"
 
 namespace {
 
@@ -68,7 +69,7 @@ void buildBackground(zb::World& world) {
     picture(bg, "grass", {0, 540, 1280, 180}, {0.33f, 0.6f, 0.3f, 1});
     picture(bg, "road", {0, 600, 1280, 120}, {0.24f, 0.25f, 0.28f, 1});
     for (int i = 0; i < 8; ++i) picture(bg, "roadLine", {20.0f + i * 165, 654, 90, 10}, {0.95f, 0.9f, 0.6f, 1});
-    picture(bg, "bus", {1010, 566, 240, 120}, kWhite, "bus");
+    picture(bg, "bus", {1010, 492, 240, 120}, kWhite, "bus");
     ui::text(bg, "titleShadow", {344, 68, 600, 110}, "ZEMBROOK", 96, {0.1f, 0.2f, 0.4f, 0.5f});
     ui::text(bg, "title", {340, 62, 600, 110}, "ZEMBROOK", 96, kWhite);
     ui::text(bg, "tagline", {340, 166, 600, 40}, "School days against the clock", 28, {0.1f, 0.2f, 0.4f, 1});
@@ -172,6 +173,10 @@ zb::Canvas& buildMainCanvas(zb::World& world, mainmenu& menu) {
     opButton(main, menu, "more", {24, 256, 280, 60}, kBlue, "More Games");
     ui::button(main, "shareText", {24, 326, 280, 60}, kBlue, "Share", zb::Operations::bind(sharer, "shareText"));
     opButton(main, menu, "Exiitscreen", {24, 396, 280, 60}, kRed, "Exit");
+    // The studio's other games, in the gaps the menu leaves.
+    promotiles::tile(main, "promoNative", {806, 290, 156, 156}, AdType::Native);
+    promotiles::tile(main, "promoInterstitial", {976, 280, 280, 158}, AdType::Intersitital);
+    promotiles::tile(main, "promoBanner", {996, 640, 260, 48}, AdType::Banner);
     buildRating(main, menu);
     buildDailyReward(main);
     menu.exitScreen = buildExitScreen(main, menu);
@@ -218,6 +223,7 @@ void buildMainMenu(zb::World& world) {
     world.create("Main Camera").add<zb::Camera>();
     // The game opens here, so the ad facade starts here; later copies remove themselves.
     world.create("Allads").add<Allads>();
+    promotiles::loader(world);
 
     SceneObject& holder = world.create("mainmenu");
     holder.add<zb::SoundSource>();
