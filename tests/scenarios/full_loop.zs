@@ -10,7 +10,19 @@ expect scene CrazylevelScene
 click level1
 until scene MainScene 5
 frames 1
-click Tutorialtxt1/tutorialEnd
+click Tutorialtxt1/btnOK
+until active Tutorialtxt2 true 2
+wait 1
+click Tutorialtxt2/btnOK
+until active Tutorialtxt3 true 2
+wait 1
+click Tutorialtxt3/btnOK
+until active Tutorialtxt4 true 2
+wait 1
+click Tutorialtxt4/btnOK
+until active Tutorialtxt5 true 2
+wait 1
+click Tutorialtxt5/tutorialEnd
 # level 1
 until active instructionOne true 30
 click instructionOne/startOk
