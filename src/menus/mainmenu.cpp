@@ -96,9 +96,10 @@ void mainmenu::Rateus() {
     world().system().openUrl(kStorePage + ids::PACKAGE_NAME);
 }
 
+// The studio's search holds a space, which a link may not carry as it is.
 void mainmenu::more() {
     Play_ButtonClickSound();
-    world().system().openUrl(ids::MORE_APPS_URL);
+    world().system().openUrl(zb::links::escape(ids::MORE_APPS_URL));
 }
 
 void mainmenu::fb() { Play_ButtonClickSound(); }
