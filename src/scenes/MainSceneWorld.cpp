@@ -20,6 +20,7 @@ constexpr Colour kRoof{0.7f, 0.25f, 0.2f, 1};
 constexpr Colour kSchoolWall{0.85f, 0.7f, 0.45f, 1};
 constexpr Colour kWood{0.55f, 0.38f, 0.22f, 1};
 constexpr Colour kTile{0.8f, 0.9f, 0.95f, 1};
+constexpr Colour kSchoolFloor{0.5f, 0.56f, 0.62f, 1};
 constexpr Colour kCone{1, 0.45f, 0.05f, 1};
 
 // Where things stand (world units; the road runs along +Z at x = 10).
@@ -97,6 +98,7 @@ void buildBuildings(zb::World& world, GameManager& gm) {
     gm.houseInside = inside;
 
     SceneObject& school = building(town, "School", kSchool, {20, 6, 16}, kSchoolWall, kRoof);
+    shape(school, "floor", Kind::Box, {0, 0.02f, 0}, {19.6f, 0.04f, 15.6f}, kSchoolFloor);
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 3; ++col)
             shape(school, "desk" + std::to_string(row * 3 + col + 1), Kind::Box,

@@ -705,3 +705,24 @@ TEST(MainScene, TheFollowCameraStaysOutOfTheWallsIndoors) {
         hold(Vec2{0, 1}, 60, leg);
     }
 }
+
+// The rooms one walks in stand on floors of their own, never on the grass outside.
+TEST(MainScene, TheHouseAndTheSchoolHaveFloorsOfTheirOwn) {
+    PlayScene s(0);
+    auto floorUnder = [&](Vec3 p) {
+        for (const auto& o : s.w->objects()) {
+            const auto* drawn = o->get<zb::Shape>();
+            if (!drawn || drawn->kind != zb::Shape::Kind::Box || o->name() == "Ground") continue;
+            Vec3 c = o->transform().position(), half = drawn->size * 0.5f;
+            if (std::abs(p.x - c.x) < half.x && std::abs(p.z - c.z) < half.z && c.y + half.y > 0 &&
+                c.y + half.y < 0.1f)
+                return true;
+        }
+        return false;
+    };
+    for (const char* room : {"house", "School"}) {
+        Vec3 c = s.at(room).transform().position();
+        for (Vec3 p : {c, c + Vec3{-5, 0, -4}, c + Vec3{5, 0, 4}, c + Vec3{-5, 0, 4}})
+            EXPECT_TRUE(floorUnder(p)) << room << " at " << p.x << ", " << p.z;
+    }
+}
