@@ -58,6 +58,7 @@ void buildDirector(zb::World& world) {
 
     buildWorld(world, gm);
     buildDoors(world, gm);
+    buildLiving(world, gm);
     buildActors(world, gm);
     buildGuides(world, gm);
     buildUi(world, gm);

@@ -48,6 +48,8 @@ void buildUi(zb::World& world, GameManager& gm);
 void buildDoors(zb::World& world, GameManager& gm);
 // The guide arrow and the obstacle sensor on the bus.
 void buildGuides(zb::World& world, GameManager& gm);
+// The terrain under the town, its season painter and screenshot key, level 9's bystanders.
+void buildLiving(zb::World& world, GameManager& gm);
 // The driving package on the bus, with the driving controls' pedals and steering bound to it.
 void buildDriving(zb::World& world, GameManager& gm);
 

@@ -13,7 +13,6 @@
 namespace mainscene {
 namespace {
 
-constexpr Colour kGrass{0.35f, 0.62f, 0.3f, 1};
 constexpr Colour kAsphalt{0.25f, 0.25f, 0.27f, 1};
 constexpr Colour kWall{0.92f, 0.86f, 0.74f, 1};
 constexpr Colour kRoof{0.7f, 0.25f, 0.2f, 1};
@@ -50,10 +49,7 @@ SceneObject& building(SceneObject& parent, const std::string& name, Vec3 at, Vec
 }
 
 void buildGround(zb::World& world) {
-    SceneObject& ground = world.create("Ground");
-    ground.add<zb::Shape>(Kind::Plane, Vec3{400, 0, 400}, kGrass);
-    auto& floor = ground.add<zb::BoxCollider>(Vec3{400, 1, 400});
-    floor.center = {0, -0.5f, 0};
+    SceneObject& ground = world.create("Ground");  // its grass is the terrain's (buildLiving)
     shape(ground, "MainRoad", Kind::Box, {10, 0.01f, 60}, {8, 0.02f, 200}, kAsphalt);
     shape(ground, "SchoolLot", Kind::Box, {14, 0.01f, 126}, {16, 0.02f, 24}, kAsphalt);
     shape(ground, "CourseRoad", Kind::Box, kCourse + Vec3{0, 0.01f, 55}, {8, 0.02f, 120}, kAsphalt);

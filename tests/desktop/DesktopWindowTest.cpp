@@ -14,6 +14,7 @@
 #include "platform/core/Shape.hpp"
 #include "platform/core/World.hpp"
 #include "platform/packages/Minimap.hpp"
+#include "platform/terrain/Terrain.hpp"
 #include "platform/ui/Brush.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -24,6 +25,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Texture.hpp"
 #include "platform/ui/UiRect.hpp"
+#include "player/TerrainTextureChanger.hpp"
 
 namespace {
 
@@ -313,6 +315,36 @@ TEST_F(DesktopWindow, AfterAResizeButtonsStayUnderThePointerWhereTheyAreDrawn) {
         auto outside = pixel(*shot, app_->canvasToWindow({140, 215}));  // below the button
         EXPECT_FALSE(outside[0] > 150 && outside[1] > 150 && outside[2] < 100) << w << "x" << h;
     }
+}
+
+// The ground as the season painter leaves it: green, then snow after N, in two captures.
+TEST_F(DesktopWindow, TheTerrainDrawsInTwoSeasons) {
+    auto& ground = world_->create("Terrain");
+    ground.transform().setPosition({-60, 0, -60});
+    auto& terrain = ground.add<zb::Terrain>(60, 60, 2.0f);
+    for (int z = 0; z <= 60; ++z)
+        for (int x = 0; x <= 60; ++x) terrain.terrainData().setHeight(x, z, 0.02f * ((x * 7 + z * 3) % 11));
+    world_->create("Painter").add<TerrainTextureChanger>().terrain = terrain;
+    frames(3);
+    auto green = capture();
+    key(SDLK_n, true);
+    frames(2);
+    key(SDLK_n, false);
+    frames(2);
+    auto snow = capture();
+    ASSERT_TRUE(green && snow);
+    int differ = 0, samples = 0, greener = 0, whiter = 0;
+    for (int y = 400; y < 720; y += 20)
+        for (int x = 0; x < 1280; x += 40) {
+            auto a = pixel(*green, {float(x), float(y)}), b = pixel(*snow, {float(x), float(y)});
+            ++samples;
+            differ += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+            greener += a[1] > a[0] + 30 && a[1] > a[2] + 30;
+            whiter += b[0] > 170 && b[1] > 170 && b[2] > 170;
+        }
+    EXPECT_GT(differ, samples / 2) << "the two seasons look alike";
+    EXPECT_GT(greener, samples / 2) << "the first season is not green";
+    EXPECT_GT(whiter, samples / 2) << "the second season is not snow";
 }
 
 }  // namespace

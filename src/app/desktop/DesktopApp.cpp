@@ -3,7 +3,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -82,12 +81,14 @@ DesktopApp::DesktopApp(World& world, const WindowOptions& options)
         drawn_ = true;
     });
     world_.system().setScreenCapturer([this](const std::string& path) { return captureLastFrame(path); });
+    world_.system().setCaptureDirectory(options.screenshotDir);
     lastFrame_ = lastTrim_ = std::chrono::steady_clock::now();
 }
 
 DesktopApp::~DesktopApp() {
     world_.setRenderHook(nullptr);
     world_.system().setScreenCapturer(nullptr);
+    world_.system().setCaptureDirectory("");
     scene_.reset();
     ui_.reset();
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
@@ -233,18 +234,13 @@ bool DesktopApp::drawMinimap(const UiElement& e) {
 }
 
 // Frames go straight to the window, whose back buffer is gone after the swap: the last frame is
-// drawn again offscreen from the same state, which nothing has changed since.
+// drawn again offscreen from the same state, which nothing has changed since. The path arrives
+// already placed in the capture folder.
 bool DesktopApp::captureLastFrame(const std::string& path) {
     if (!shown_) return false;
     ensureFramebuffer();
     render(framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    std::filesystem::path target(path);
-    if (target.is_relative() && !options_.screenshotDir.empty()) {
-        target = options_.screenshotDir / target;
-        std::error_code ignored;  // a folder that cannot be made shows as a failed write below
-        std::filesystem::create_directories(target.parent_path(), ignored);
-    }
     const int w = framebufferWidth_, h = framebufferHeight_;
     std::vector<unsigned char> pixels(size_t(w) * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
@@ -255,7 +251,7 @@ bool DesktopApp::captureLastFrame(const std::string& path) {
     for (int y = 0; y < h; ++y)
         std::copy_n(&pixels[size_t(h - 1 - y) * w * 4], size_t(w) * 4, &flipped[size_t(y) * w * 4]);
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    return stbi_write_png(target.string().c_str(), w, h, 4, flipped.data(), w * 4) != 0;
+    return stbi_write_png(path.c_str(), w, h, 4, flipped.data(), w * 4) != 0;
 }
 
 Vec2 DesktopApp::canvasToWindow(Vec2 canvas) const {

@@ -37,6 +37,7 @@ std::optional<Key> keyFor(SDL_Keycode key) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_RETURN: return Key::Return;
         case SDLK_LSHIFT: case SDLK_RSHIFT: return Key::Shift;
+        case SDLK_g: return Key::G;
         default: return std::nullopt;
     }
 }

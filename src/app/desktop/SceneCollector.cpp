@@ -9,6 +9,7 @@
 #include "platform/core/Figure.hpp"
 #include "platform/core/Shape.hpp"
 #include "platform/core/World.hpp"
+#include "platform/terrain/Terrain.hpp"
 
 namespace zb::desktop {
 namespace {
@@ -63,6 +64,7 @@ void SceneCollector::addContactShade(SceneFrame& out, const Shape& shape, const 
 void SceneCollector::collect(const World& world, SceneFrame& out) {
     for (auto& b : out.batches) b.clear();
     out.lights.clear();
+    out.terrains.clear();
     out.camera.reset();
     std::erase_if(wheels_, [](const auto& w) { return !w.second.life->alive || !w.second.seen; });
     for (auto& w : wheels_) w.second.seen = false;
@@ -130,6 +132,8 @@ void SceneCollector::visit(const SceneObject& o, const Mat4& parent, double game
                 addInstance(out, MeshKind::Disc,
                             Mat4::translation({feet.x, kShadeY, feet.z}) * Mat4::scale(Vec3::one() * figure->height * 0.45f),
                             kShade);
+        } else if (auto* terrain = dynamic_cast<const Terrain*>(c.get())) {
+            out.terrains.push_back(terrain);
         } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
             out.lights.push_back({light->kind, world.origin(), world.column(2).normalized(), light->colour,
                                   light->intensity, light->range});

@@ -13,6 +13,7 @@
 namespace zb {
 class SceneObject;
 class Shape;
+class Terrain;
 class World;
 }  // namespace zb
 
@@ -42,6 +43,7 @@ struct CameraView {
 struct SceneFrame {
     std::array<std::vector<Instance>, static_cast<size_t>(MeshKind::Count)> batches;
     std::vector<LightData> lights;
+    std::vector<const Terrain*> terrains;
     std::optional<CameraView> camera;
     std::vector<Instance>& batch(MeshKind k) { return batches[static_cast<size_t>(k)]; }
     const std::vector<Instance>& batch(MeshKind k) const { return batches[static_cast<size_t>(k)]; }

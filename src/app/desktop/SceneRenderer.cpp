@@ -195,6 +195,7 @@ void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
     for (const LightData& l : frame.lights)
         if (l.kind == Light::Kind::Directional || reachesView(l, viewProj)) lights.push_back(l);
     if (frame.lights.empty()) lights.push_back(defaultSun());
+    drawTerrains(frame, viewProj, lights);
     auto points = std::count_if(lights.begin(), lights.end(), [](const LightData& l) { return l.kind != Light::Kind::Directional; });
     const LitProgram& lit = litProgram(static_cast<int>(std::min<long>(points, kMaxLights)));
     glUseProgram(lit.program);
@@ -222,6 +223,14 @@ void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+// The ground is lit by the first sun alone.
+void SceneRenderer::drawTerrains(const SceneFrame& frame, const Mat4& viewProj, const std::vector<LightData>& lights) {
+    auto sun = std::find_if(lights.begin(), lights.end(), [](const LightData& l) { return l.kind == Light::Kind::Directional; });
+    const LightData& l = sun != lights.end() ? *sun : defaultSun();
+    terrain_.draw(frame.terrains, viewProj, l.direction,
+                  Vec3{l.colour.r, l.colour.g, l.colour.b} * l.intensity);
 }
 
 void SceneRenderer::drawBatch(MeshKind kind, const std::vector<Instance>& instances) {

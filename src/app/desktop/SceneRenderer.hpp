@@ -4,6 +4,7 @@
 
 #include "app/desktop/Gl.hpp"
 #include "app/desktop/SceneCollector.hpp"
+#include "app/desktop/TerrainRenderer.hpp"
 
 namespace zb::desktop {
 
@@ -21,7 +22,7 @@ public:
     void draw(const SceneFrame& frame, int width, int height, int coveredTop = 0, int coveredBottom = 0);
     // Draws into the current viewport through another view (the minimap's), without clearing.
     void drawFrom(const SceneFrame& frame, const Mat4& viewProj);
-    int lastDrawCalls() const { return drawCalls_; }
+    int lastDrawCalls() const { return drawCalls_ + terrain_.lastDrawCalls(); }
 
 private:
     struct MeshBuffers {
@@ -42,9 +43,11 @@ private:
     LitProgram& litProgram(int pointLights);
     void useLights(const LitProgram& p, const std::vector<LightData>& lights);
     void drawBatch(MeshKind kind, const std::vector<Instance>& instances);
+    void drawTerrains(const SceneFrame& frame, const Mat4& viewProj, const std::vector<LightData>& lights);
 
     std::array<std::unique_ptr<LitProgram>, kMaxLights + 1> lit_;  // by point-light count, built on first use
     ShadeProgram shade_;
+    TerrainRenderer terrain_;
     std::array<MeshBuffers, static_cast<size_t>(MeshKind::Count)> meshes_;
     std::vector<float> staging_;
     int drawCalls_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/headless/ScriptRunner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -25,11 +26,14 @@ std::string formatNumber(double v) {
     return out.str();
 }
 
+bool holds(const std::vector<std::string>& record, const std::string& wanted) {
+    return std::find(record.begin(), record.end(), wanted) != record.end();
+}
+
 // The last few entries of a record, for a failed log or analytics check.
 std::optional<std::string> seenIn(const std::vector<std::string>& record, const std::string& wanted,
-                                  const char* what) {
-    for (const auto& entry : record)
-        if (entry == wanted) return std::nullopt;
+                                  const char* what, bool seen) {
+    if (seen) return std::nullopt;
     if (record.empty()) return std::string("saw no ") + what + " at all";
     std::string out = std::string("saw no such ") + what + "; the last:";
     for (size_t i = record.size() > 3 ? record.size() - 3 : 0; i < record.size(); ++i) out += " " + quoted(record[i]);
@@ -201,10 +205,16 @@ std::optional<std::string> ScriptRunner::unmet(const script::Condition& c) const
             if (t->text == c.text) return std::nullopt;
             return "saw " + quoted(t->text);
         }
-        case K::Log: return seenIn(world_.log().lines(), c.subject, "log line");
-        case K::Analytics: return seenIn(world_.analytics().events(), c.subject, "analytics event");
-        case K::Url: return seenIn(world_.system().openedUrls(), c.subject, "opened link");
-        case K::Traced: return seenIn(*traced_, c.subject, "trace line of that type");
+        case K::Log: return seenIn(world_.log().lines(), c.subject, "log line", world_.log().contains(c.subject));
+        case K::Analytics: {
+            const auto& events = world_.analytics().events();
+            return seenIn(events, c.subject, "analytics event", holds(events, c.subject));
+        }
+        case K::Url: {
+            const auto& urls = world_.system().openedUrls();
+            return seenIn(urls, c.subject, "opened link", holds(urls, c.subject));
+        }
+        case K::Traced: return seenIn(*traced_, c.subject, "trace line of that type", holds(*traced_, c.subject));
         case K::Picture:
         case K::Flag:
         case K::Canvas:

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/terrain/Terrain.hpp"
+#include "platform/terrain/TerrainCollider.hpp"
+
 namespace zb {
 
 namespace {
@@ -13,6 +16,7 @@ ShapeKind kindOf(const Collider& c) {
     if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::Box;
     if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::Sphere;
     if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::Capsule;
+    if (dynamic_cast<const TerrainCollider*>(&c)) return ShapeKind::Terrain;
     return ShapeKind::None;
 }
 
@@ -32,12 +36,18 @@ ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 worldScale) {
             float r = std::max(cap.radius * std::max(s.x, s.z), kMinSize);
             return {kind, {r, std::max(cap.height * s.y, 2 * r), 0}};
         }
+        case ShapeKind::Terrain: {
+            const Terrain* t = static_cast<const TerrainCollider&>(c).terrain();
+            if (!t) return {};
+            const TerrainData& d = t->terrainData();
+            return {kind, {float(d.cellsX()), float(d.cellsZ()), float(d.heightRevision())}};
+        }
         case ShapeKind::None: break;
     }
     return {};
 }
 
-std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key) {
+std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key, const Collider& c) {
     switch (key.kind) {
         case ShapeKind::Box: {
             auto box = std::make_unique<btBoxShape>(bt(key.dims));
@@ -47,6 +57,7 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key) {
         }
         case ShapeKind::Sphere: return std::make_unique<btSphereShape>(key.dims.x);
         case ShapeKind::Capsule: return std::make_unique<btCapsuleShape>(key.dims.x, key.dims.y - 2 * key.dims.x);
+        case ShapeKind::Terrain: return static_cast<const TerrainCollider&>(c).makeShape();
         case ShapeKind::None: break;
     }
     return nullptr;

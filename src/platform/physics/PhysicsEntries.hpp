@@ -22,10 +22,11 @@ inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat toQuat(const btQuaternion& q) { return Quat{q.x(), q.y(), q.z(), q.w()}.normalized(); }
 inline bool same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
-enum class ShapeKind { None, Box, Sphere, Capsule };
+enum class ShapeKind { None, Box, Sphere, Capsule, Terrain };
 ShapeKind kindOf(const Collider& c);
 
-// A shape's world-scaled dimensions: box half extents, sphere (radius), capsule (radius, height).
+// A shape's world-scaled dimensions: box half extents, sphere (radius), capsule (radius, height);
+// a terrain's (cells across, cells along, height revision), since its heights are its own.
 struct ShapeKey {
     ShapeKind kind = ShapeKind::None;
     Vec3 dims{};
@@ -33,7 +34,7 @@ struct ShapeKey {
 };
 
 ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 worldScale);
-std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key);
+std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key, const Collider& c);
 
 // What a Bullet object's user pointer leads to. Objects others add to Bullet's world directly
 // (the vehicle package) keep a null user pointer and are left to Bullet's own rules.

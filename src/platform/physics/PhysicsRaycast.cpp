@@ -1,16 +1,23 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/physics/PhysicsEntries.hpp"
 #include "platform/physics/ShapeRays.hpp"
+#include "platform/terrain/TerrainCollider.hpp"
 
 namespace zb {
 
 namespace {
 
-std::optional<ShapeRayHit> rayShape(const ShapeKey& key, Vec3 origin, Vec3 direction, float maxDistance) {
+std::optional<ShapeRayHit> rayShape(const ColliderEntry& e, Vec3 origin, Vec3 direction, float maxDistance) {
+    const ShapeKey& key = e.key;
     switch (key.kind) {
         case ShapeKind::Box: return rayBox(origin, direction, key.dims, maxDistance);
         case ShapeKind::Sphere: return raySphere(origin, direction, key.dims.x, maxDistance);
         case ShapeKind::Capsule: return rayCapsule(origin, direction, key.dims.x, key.dims.y * 0.5f - key.dims.x, maxDistance);
+        case ShapeKind::Terrain: {
+            auto hit = static_cast<const TerrainCollider*>(e.collider)->raycast(origin, direction, maxDistance);
+            if (hit) return ShapeRayHit{hit->distance, hit->normal};
+            break;
+        }
         case ShapeKind::None: break;
     }
     return std::nullopt;
@@ -56,7 +63,7 @@ private:
     void test(const ColliderEntry& e, Vec3 at, Quat rotation) {
         if (!(mask_ >> e.collider->object().layer() & 1u)) return;
         Quat toLocal = rotation.inverse();
-        auto hit = rayShape(e.key, toLocal * (origin_ - at), toLocal * direction_, best_);
+        auto hit = rayShape(e, toLocal * (origin_ - at), toLocal * direction_, best_);
         if (!hit || (collider_ && hit->distance >= best_)) return;
         best_ = hit->distance;
         normal_ = rotation * hit->normal;

@@ -150,11 +150,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         if (!e.shape || !(key == e.key)) {
             leaveWorld(e);
             if (e.shape) retired.push_back(std::move(e.shape));  // a compound may still hold it
-            e.shape = makeShape(key);
+            e.shape = makeShape(key, c);
             e.key = key;
             e.object->setCollisionShape(e.shape.get());
         }
         PhysicsBody* owner = bodyCarrying(obj);
+        if (owner && e.kind == ShapeKind::Terrain) return leaveWorld(e);  // ground never moves
         if (owner != e.owner || c.isTrigger != e.zone) {
             leaveWorld(e);
             e.owner = owner;

@@ -4,7 +4,7 @@ namespace zb {
 
 namespace {
 constexpr const char* kKeyNames[] = {"Escape", "B", "C", "P", "O", "J", "N", "Space", "F9", "F11",
-                                     "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Return", "Shift"};
+                                     "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Return", "Shift", "G"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 }  // namespace
 

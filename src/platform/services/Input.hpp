@@ -8,7 +8,7 @@
 
 namespace zb {
 
-enum class Key { Escape, B, C, P, O, J, N, Space, F9, F11, W, A, S, D, Up, Down, Left, Right, Return, Shift, Count };
+enum class Key { Escape, B, C, P, O, J, N, Space, F9, F11, W, A, S, D, Up, Down, Left, Right, Return, Shift, G, Count };
 
 // The frame's input. Devices and scripts queue events at any time; the frame loop turns them
 // into this frame's state (held, pressed this frame, released this frame).

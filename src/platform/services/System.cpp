@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "platform/services/Printable.hpp"
 
@@ -65,9 +66,22 @@ void System::quit() {
     quitRequested_ = true;
 }
 
+std::string System::capturePath(const std::string& name) const {
+    std::filesystem::path target(name);
+    if (target.is_relative() && !captureDirectory_.empty()) target = captureDirectory_ / target;
+    return target.string();
+}
+
 bool System::captureScreen(const std::string& path) {
-    bool written = capturer_ && capturer_(path);
-    trace_.emit({{"type", "screenshot"}, {"file", path}, {"written", written}});
+    const std::string target = capturePath(path);
+    bool written = false;
+    if (capturer_) {
+        std::error_code ignored;  // a folder that cannot be made shows as a failed write
+        if (std::filesystem::path(target).has_parent_path())
+            std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
+        written = capturer_(target);
+    }
+    trace_.emit({{"type", "screenshot"}, {"file", target}, {"written", written}});
     return written;
 }
 

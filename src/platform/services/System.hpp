@@ -28,13 +28,18 @@ public:
     const std::vector<std::string>& openedUrls() const { return opened_; }
     void quit();
     bool quitRequested() const { return quitRequested_; }
-    // Writes the last drawn frame as PNG; false when there is no frame (headless) or it failed.
+    // Where captures named without a folder go; empty: the working directory.
+    void setCaptureDirectory(std::string directory) { captureDirectory_ = std::move(directory); }
+    std::string capturePath(const std::string& name) const;
+    // Writes the last drawn frame as PNG at capturePath(path), making its folder; false when there
+    // is no frame (headless) or it failed.
     bool captureScreen(const std::string& path);
 
 private:
     Trace& trace_;
     LinkOpener opener_;
     ScreenCapturer capturer_;
+    std::string captureDirectory_;
     bool quitRequested_ = false;
     std::vector<std::string> opened_;
 };

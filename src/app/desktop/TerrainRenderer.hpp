@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "app/desktop/Gl.hpp"
+#include "app/desktop/Mat4.hpp"
+
+namespace zb {
+class Terrain;
+class TerrainData;
+}  // namespace zb
+
+namespace zb::desktop {
+
+// A terrain drawn as one mesh of its heights; its layer-weight map is a texture with one texel
+// per cell, and the fragment blends the four layers' colours by it. Meshes and maps are kept
+// per terrain and rebuilt only when its heights or weights change.
+class TerrainRenderer {
+public:
+    TerrainRenderer();
+    // `sunDirection` is the way the light travels; `sunColour` its colour times intensity.
+    void draw(const std::vector<const Terrain*>& terrains, const Mat4& viewProj, Vec3 sunDirection, Vec3 sunColour);
+    int lastDrawCalls() const { return drawCalls_; }
+
+private:
+    struct Gpu {
+        VertexArray vao;
+        Buffer vertices, indices;
+        TextureName weights;
+        GLsizei indexCount = 0;
+        uint64_t heightRevision = UINT64_MAX, weightRevision = UINT64_MAX;
+        bool seen = false;
+    };
+    static void uploadMesh(Gpu& gpu, const TerrainData& data);
+    static void uploadWeights(Gpu& gpu, const TerrainData& data);
+
+    Program program_;
+    GLint viewProj_ = -1, model_ = -1, sunDir_ = -1, sunColour_ = -1, layers_ = -1, weightMap_ = -1;
+    std::unordered_map<const TerrainData*, Gpu> gpu_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace zb::desktop

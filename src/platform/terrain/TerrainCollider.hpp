@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "platform/physics/Collider.hpp"
+#include "platform/terrain/TerrainData.hpp"
+
+class btCollisionShape;
+
+namespace zb {
+
+class Terrain;
+
+// Makes the Terrain on its object solid, on its heights as they were at the last physics step.
+// Static only: it takes no part when its object carries a rigid body.
+class TerrainCollider : public Collider {
+public:
+    const Terrain* terrain() const;
+    // Bullet's shape for the physics world, its origin at the terrain's corner.
+    std::unique_ptr<btCollisionShape> makeShape() const;
+    // A ray against the heights, in the collider's frame (its object's, moved by `center`).
+    std::optional<TerrainData::Hit> raycast(Vec3 origin, Vec3 direction, float maxDistance) const;
+};
+
+}  // namespace zb

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/World.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/RigidBody.hpp"
+#include "platform/terrain/Terrain.hpp"
+#include "platform/terrain/TerrainCollider.hpp"
+
+using namespace zb;
+
+namespace {
+
+// A 10 × 10 grid of 2 m cells with its corner at (-10, 0, -10), a ramp rising along X and a bump.
+Terrain& rampTerrain(World& w) {
+    SceneObject& ground = w.create("Ground");
+    ground.transform().setPosition({-10, 0, -10});
+    auto& terrain = ground.add<Terrain>(10, 10, 2.0f);
+    TerrainData& d = terrain.terrainData();
+    for (int z = 0; z <= 10; ++z)
+        for (int x = 0; x <= 10; ++x) d.setHeight(x, z, 0.3f * x + (x == 5 && z == 5 ? 2.0f : 0.0f));
+    ground.add<TerrainCollider>();
+    return terrain;
+}
+
+TEST(Terrain, HeightsBetweenCornersFollowTheCellsTriangles) {
+    TerrainData d(1, 1, 2, 4);
+    d.setHeight(0, 0, 0), d.setHeight(1, 0, 1), d.setHeight(0, 1, 2), d.setHeight(1, 1, 5);
+    EXPECT_FLOAT_EQ(d.heightAt(0, 0), 0);
+    EXPECT_FLOAT_EQ(d.heightAt(2, 2), 5);
+    EXPECT_FLOAT_EQ(d.heightAt(1, 0), 0.5f);    // along the lower triangle's edge
+    EXPECT_FLOAT_EQ(d.heightAt(1, 1), 1.5f);    // on the diagonal from (1, 0) to (0, 1)
+    EXPECT_FLOAT_EQ(d.heightAt(1.5f, 1.5f), 3.25f);  // upper triangle
+    EXPECT_FLOAT_EQ(d.heightAt(-5, 9), 2);      // clamped to the grid
+}
+
+TEST(Terrain, RaysMeetTheGroundWhereItsHeightsSay) {
+    World w;
+    Terrain& terrain = rampTerrain(w);
+    for (Vec3 at : {Vec3{-7.3f, 20, 3.1f}, Vec3{0, 20, 0}, Vec3{4.9f, 20, -8.2f}, Vec3{0.5f, 20, 0.7f}}) {
+        auto hit = w.physics().raycast(at, {0, -1, 0}, 40, ~0u);
+        ASSERT_TRUE(hit) << at.x << "," << at.z;
+        EXPECT_NEAR(hit->point.y, terrain.groundHeight(at), 1e-3f) << at.x << "," << at.z;
+        EXPECT_GT(hit->normal.y, 0.5f);
+    }
+    // A slanted ray crossing several cells stops at the bump, and nothing is found off the grid.
+    auto slanted = w.physics().raycast({-9, 1.5f, 0}, Vec3{1, -0.05f, 0}.normalized(), 30, ~0u);
+    ASSERT_TRUE(slanted);
+    EXPECT_LT(slanted->point.x, 0.5f);
+    EXPECT_FALSE(w.physics().raycast({30, 20, 30}, {0, -1, 0}, 40, ~0u));
+    // Layers count as for any collider.
+    terrain.object().setLayer(3);
+    EXPECT_FALSE(w.physics().raycast({0, 20, 0}, {0, -1, 0}, 40, 1u << 4));
+}
+
+TEST(Terrain, BodiesComeToRestOnItsHeights) {
+    World w;
+    Terrain& terrain = rampTerrain(w);
+    SceneObject& ball = w.create("Ball");
+    ball.transform().setPosition({-6, 8, 4});
+    ball.add<SphereCollider>(0.5f);
+    ball.add<RigidBody>().drag = 3;
+    ball.get<RigidBody>()->angularDrag = 5;
+    for (int i = 0; i < 150; ++i) w.frame(0.02f);
+    const Vec3 at = ball.transform().position();
+    EXPECT_NEAR(at.y - 0.5f, terrain.groundHeight(at), 0.15f);
+}
+
+TEST(Terrain, LayerWeightsReadAndWriteByBlock) {
+    TerrainData d(3, 2, 1, 4);
+    EXPECT_FLOAT_EQ(d.weight(2, 1, 0), 1);  // bare ground is the first layer
+    LayerWeights block = d.layerWeights(1, 0, 5, 5);
+    ASSERT_EQ(block.width, 5);
+    block.at(0, 1, 3) = 0.6f;
+    block.at(4, 4, 3) = 0.9f;  // beyond the grid: left out
+    const uint64_t before = d.weightRevision();
+    d.setLayerWeights(1, 0, block);
+    EXPECT_FLOAT_EQ(d.weight(1, 1, 3), 0.6f);
+    EXPECT_GT(d.weightRevision(), before);
+}
+
+}  // namespace
