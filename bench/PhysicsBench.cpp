@@ -1,12 +1,17 @@
 // One physics step and one ray cast in a small world like a level's: a vehicle driving in a
-// circle over a ground slab, 50 static boxes around it and 20 zones on its path.
+// circle over a ground slab, 50 static boxes around it and 20 zones on its path; and one step of
+// the driven bus on the play scene's size of terrain, its four wheel rays included.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 #include "platform/core/World.hpp"
+#include "platform/packages/VehicleDriving.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/RigidBody.hpp"
+#include "platform/terrain/Terrain.hpp"
+#include "platform/terrain/TerrainCollider.hpp"
+#include "platform/ui/Canvas.hpp"
 
 using namespace zb;
 
@@ -54,6 +59,41 @@ struct Level {
         world.physics().simulate(kStep, kStep);
     }
 };
+
+// 400 m of rolling ground in 2 m cells, a bus on four wheels driving a wide circle over it.
+struct BusOnTerrain {
+    World world;
+    VehicleDriving* bus = nullptr;
+
+    BusOnTerrain() {
+        SceneObject& ground = world.create("Terrain");
+        ground.transform().setPosition({-200, 0, -200});
+        TerrainData& d = ground.add<Terrain>(200, 200, 2.0f).terrainData();
+        for (int z = 0; z <= 200; ++z)
+            for (int x = 0; x <= 200; ++x) d.setHeight(x, z, 1.5f * std::sin(x * 0.07f) * std::cos(z * 0.05f));
+        ground.add<TerrainCollider>();
+        SceneObject& body = world.create("Bus");
+        body.transform().setPosition({0, 3, 0});
+        body.add<BoxCollider>(Vec3{2.5f, 2.6f, 8});
+        body.add<RigidBody>().mass = 9000;
+        const Vec3 wheels[] = {{-1.15f, -0.85f, 2.6f}, {1.15f, -0.85f, 2.6f}, {-1.15f, -0.85f, -2.6f}, {1.15f, -0.85f, -2.6f}};
+        for (const Vec3& at : wheels) world.create("wheel", &body).transform().setLocalPosition(at);
+        bus = &body.add<VehicleDriving>();
+        bus->motorForce = 20000;
+        world.frame(kStep);
+        world.input().setDrive(0.6f, 0.3f);
+        SceneObject& controls = world.create("controls");
+        bus->controls = controls.add<Canvas>();
+        for (int i = 0; i < 120; ++i) world.frame(kStep);
+    }
+};
+
+void BM_BusOnTerrainStep(benchmark::State& state) {
+    BusOnTerrain level;
+    for (auto _ : state) level.world.physics().simulate(kStep, kStep);
+    state.counters["wheels on ground"] = level.bus->wheelsOnGround();
+}
+BENCHMARK(BM_BusOnTerrainStep)->Unit(benchmark::kMicrosecond);
 
 void BM_BareLoop(benchmark::State& state) {
     int n = 0;

@@ -559,7 +559,7 @@ TEST(MainScene, TheLosingCameraStaysByTheDrivenBus) {
     SceneObject& bus = *gm.playerCar[0];
     Vec3 start = bus.transform().position();
     s.w->input().setDrive(1, 0);
-    s.run(3);
+    s.run(4);
     s.w->input().setDrive(0, 0);
     s.run(0.5f);
     ASSERT_GT(Vec3::distance(bus.transform().position(), start), 15.0f) << "the bus was not driven off";

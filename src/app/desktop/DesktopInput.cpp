@@ -7,6 +7,15 @@ namespace zb::desktop {
 namespace {
 
 constexpr float kDeadZone = 0.2f;
+constexpr float kTiltDeadZone = 0.08f;
+constexpr float kFullTilt = 0.57f;  // sin 35°: the lean that steers full lock
+constexpr float kGravity = 9.81f;
+
+float trigger(SDL_GameController* c, SDL_GameControllerAxis a) {
+    return std::clamp(SDL_GameControllerGetAxis(c, a) / 32767.0f, 0.0f, 1.0f);
+}
+
+float deadened(float v, float zone) { return std::fabs(v) < zone ? 0 : std::clamp(v, -1.0f, 1.0f); }
 
 float axis(SDL_GameController* c, SDL_GameControllerAxis a) {
     float v = SDL_GameControllerGetAxis(c, a) / 32767.0f;
@@ -52,7 +61,10 @@ void DesktopInput::setWindowSize(int width, int height) {
 }
 
 void DesktopInput::openController(int index) {
-    if (!controller_ && SDL_IsGameController(index)) controller_ = SDL_GameControllerOpen(index);
+    if (controller_ || !SDL_IsGameController(index)) return;
+    controller_ = SDL_GameControllerOpen(index);
+    motionSensor_ = controller_ && SDL_GameControllerHasSensor(controller_, SDL_SENSOR_ACCEL) &&
+                    SDL_GameControllerSetSensorEnabled(controller_, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
 }
 
 bool DesktopInput::handle(const SDL_Event& e) {
@@ -74,6 +86,7 @@ bool DesktopInput::handle(const SDL_Event& e) {
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            mouseX_ = float(e.motion.x);
             input_.movePointer(toCanvas(float(e.motion.x), float(e.motion.y)));
             return true;
         case SDL_FINGERDOWN:
@@ -87,12 +100,14 @@ bool DesktopInput::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             // Keys released while another window had the focus never arrive here.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) held_.reset();
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseX_ = -1;
             return false;
         case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); return true;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
                 SDL_GameControllerClose(controller_);
                 controller_ = nullptr;
+                motionSensor_ = false;
             }
             return true;
         default: return false;
@@ -106,25 +121,41 @@ DesktopInput::Axes DesktopInput::readDevices() const {
     float arrowsY = float(k(SDL_SCANCODE_UP)) - float(k(SDL_SCANCODE_DOWN));
     float arrowsX = float(k(SDL_SCANCODE_RIGHT)) - float(k(SDL_SCANCODE_LEFT));
     Vec2 stick{right - left, up - down};
-    float padX = 0, padY = 0;
+    float padX = 0, padY = 0, pedals = 0;
     if (controller_) {
         padX = axis(controller_, SDL_CONTROLLER_AXIS_LEFTX);
         padY = -axis(controller_, SDL_CONTROLLER_AXIS_LEFTY);  // SDL's Y grows downwards
+        pedals = trigger(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - trigger(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     }
     Axes a;
     if (stick.x != 0 || stick.y != 0)
         a.stick = stick;
     else if (padX != 0 || padY != 0)
         a.stick = Vec2{padX, padY};
-    a.throttle = std::clamp(arrowsY + padY, -1.0f, 1.0f);
+    // The bus: arrows or the triggers for the pedals, arrows or the stick to steer.
+    a.throttle = std::clamp(arrowsY + deadened(pedals, kDeadZone), -1.0f, 1.0f);
     a.steering = std::clamp(arrowsX + padX, -1.0f, 1.0f);
+    a.tilt = readTilt();
     return a;
+}
+
+// A gamepad leaning right reads gravity towards its left (-X); without a sensor the mouse's
+// place across the window stands in: its middle is upright, its edges full lock.
+float DesktopInput::readTilt() const {
+    if (controller_ && motionSensor_) {
+        float accel[3] = {};
+        if (SDL_GameControllerGetSensorData(controller_, SDL_SENSOR_ACCEL, accel, 3) == 0)
+            return deadened(-accel[0] / (kGravity * kFullTilt), kTiltDeadZone);
+    }
+    if (mouseX_ < 0 || windowWidth_ <= 0) return 0;
+    return deadened((mouseX_ / windowWidth_ - 0.5f) * 2, kTiltDeadZone);
 }
 
 void DesktopInput::update() {
     Axes now = readDevices();
     if (now.stick != last_.stick) input_.setStick(now.stick);
     if (now.throttle != last_.throttle || now.steering != last_.steering) input_.setDrive(now.throttle, now.steering);
+    if (now.tilt != last_.tilt) input_.setTilt(now.tilt);
     last_ = now;
 }
 

@@ -10,7 +10,9 @@
 namespace zb::desktop {
 
 // Turns SDL's events into the engine's input: mouse and touch are the player's finger on the
-// reference canvas, keys are the game's keys, WASD/arrows and a gamepad drive the stick and the bus.
+// reference canvas, keys are the game's keys, WASD/arrows and a gamepad drive the stick and the bus
+// (its stick steers, its right trigger accelerates and its left one brakes). Tilt comes from the
+// gamepad's motion sensor when SDL offers one, otherwise from the mouse across the window.
 class DesktopInput {
 public:
     explicit DesktopInput(Input& input) : input_(input) {}
@@ -27,15 +29,18 @@ public:
 private:
     struct Axes {
         std::optional<Vec2> stick;
-        float throttle = 0, steering = 0;
+        float throttle = 0, steering = 0, tilt = 0;
         bool operator==(const Axes&) const = default;
     };
     Axes readDevices() const;
+    float readTilt() const;
     void openController(int index);
 
     Input& input_;
     CanvasMapping mapping_;
     float windowWidth_ = 1280, windowHeight_ = 720;
+    float mouseX_ = -1;  // in window coordinates; below 0 while the mouse is outside
+    bool motionSensor_ = false;
     SDL_GameController* controller_ = nullptr;
     // Held keys from the events themselves, so injected events count like a keyboard's.
     std::bitset<SDL_NUM_SCANCODES> held_;

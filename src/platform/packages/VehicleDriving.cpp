@@ -10,8 +10,6 @@
 #include "platform/core/Operations.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/RigidBody.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
 
 namespace zb {
 
@@ -28,8 +26,6 @@ btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quat quat(const btQuaternion& q) { return Quat{q.x(), q.y(), q.z(), q.w()}.normalized(); }
 
-bool held(const Ref<Button>& b) { return b && b->live() && b->pressed(); }
-
 bool namedWheel(const std::string& name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -38,10 +34,6 @@ bool namedWheel(const std::string& name) {
 
 // Along `v` within the plane of `normal`, unit length.
 Vec3 onPlane(Vec3 v, Vec3 normal) { return (v - normal * v.dot(normal)).normalized(); }
-
-float moveTowards(float from, float to, float step) {
-    return from < to ? std::min(from + step, to) : std::max(from - step, to);
-}
 
 std::vector<Ref<VehicleDriving>>& liveVehicles() {
     static std::vector<Ref<VehicleDriving>> vehicles;
@@ -101,7 +93,10 @@ void VehicleDriving::onDisable() {
     throttle_ = steering_ = 0;
 }
 
-void VehicleDriving::onStart() { findWheels(); }
+void VehicleDriving::onStart() {
+    findWheels();
+    progressFrom_ = transform().position();
+}
 
 void VehicleDriving::findWheels() {
     wheels_.clear();
@@ -114,8 +109,15 @@ void VehicleDriving::findWheels() {
     }
 }
 
-void VehicleDriving::gearUp() { gear_ = std::min(gear_ + 1, gearCount); }
-void VehicleDriving::gearDown() { gear_ = std::max(gear_ - 1, 1); }
+void VehicleDriving::gearUp() { setGear(gear_ + 1); }
+void VehicleDriving::gearDown() { setGear(gear_ - 1); }
+
+void VehicleDriving::setGear(int gear) {
+    gear = std::clamp(gear, 1, gearCount);
+    if (gear == gear_) return;
+    gear_ = gear;
+    world().log().write("Vehicle gear: " + std::to_string(gear_));
+}
 
 float VehicleDriving::gearTopSpeed(int g) const { return maxSpeed * static_cast<float>(g) / static_cast<float>(gearCount); }
 
@@ -125,30 +127,26 @@ float VehicleDriving::forwardSpeed() const {
 }
 
 void VehicleDriving::onFrame() {
-    readInput(world().time().deltaTime);
+    const float dt = world().time().deltaTime;
+    readInput(dt);
     if (!semiAutoGear) shiftAutomatically();
+    showControls();
+    showGear();
     placeWheelVisuals();
+    watchProgress(dt);
 }
 
-void VehicleDriving::readInput(float dt) {
-    float throttle = 0, steer = 0;
-    if (controls && controls->live()) {
-        const Input& in = world().input();
-        throttle = in.throttle() + static_cast<float>(held(accelerateButton)) - static_cast<float>(held(brakeButton));
-        steer = in.steering();
-        // Tilt replaces the steering buttons; the on-screen wheel is turned by them.
-        if (mobileInput != MobileInput::Tilt)
-            steer += static_cast<float>(held(steerRightButton)) - static_cast<float>(held(steerLeftButton));
-    }
-    throttle_ = std::clamp(throttle, -1.0f, 1.0f);
-    float rate = steerSpeed * (mobileInput == MobileInput::SteeringWheel ? 0.5f : 1.0f);
-    steering_ = moveTowards(steering_, std::clamp(steer, -1.0f, 1.0f), rate * dt);
+// Full lock at walking pace, less and less towards top speed, so that a touch of steering at
+// speed bends the road gently instead of spinning the bus.
+float VehicleDriving::lock(float speed) const {
+    const float share = std::clamp(std::fabs(speed) / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
+    return steerAngle * (1 - (1 - lockAtTopSpeed) * share);
 }
 
 void VehicleDriving::shiftAutomatically() {
     float speed = std::fabs(forwardSpeed());
-    if (gear_ < gearCount && speed > 0.95f * gearTopSpeed(gear_)) gearUp();
-    else if (gear_ > 1 && speed < 0.7f * gearTopSpeed(gear_ - 1)) gearDown();
+    if (gear_ < gearCount && speed > 0.95f * gearTopSpeed(gear_)) setGear(gear_ + 1);
+    else if (gear_ > 1 && speed < 0.7f * gearTopSpeed(gear_ - 1)) setGear(gear_ - 1);
 }
 
 // Wheels are drawn where their tyres touch the ground, the front ones turned by the steering.
@@ -158,7 +156,7 @@ void VehicleDriving::placeWheelVisuals() {
         SceneObject* o = w.object.get();
         if (!o) continue;
         o->transform().setLocalPosition(w.restPlace - Vec3::up() * (w.drop / scale));
-        if (w.steers) o->transform().setLocalRotation(Quat::euler(0, steering_ * steerAngle, 0) * w.rest);
+        if (w.steers) o->transform().setLocalRotation(Quat::euler(0, steering_ * lock(forwardSpeed()), 0) * w.rest);
     }
 }
 
@@ -191,7 +189,9 @@ void VehicleDriving::physicsStep(float dt) {
     s.stiffness = s.massPerWheel * kGravity / (0.5f * suspensionTravel);
     s.damping = 1.4f * std::sqrt(s.stiffness * s.massPerWheel);
     s.rayLength = wheelRadius + suspensionTravel;
-    setPedals(s, s.velocity.dot(s.turn * Vec3::forward()));
+    const float speed = s.velocity.dot(s.turn * Vec3::forward());
+    frontLock_ = lock(speed);
+    setPedals(s, speed);
     for (Wheel& w : wheels_) wheelStep(w, s, dt);
     body->activate();
 }
@@ -221,7 +221,7 @@ void VehicleDriving::wheelStep(Wheel& w, const StepState& s, float dt) {
 
     // The tyre pushes at the centre's height, so that cornering does not roll the body over.
     const float n = static_cast<float>(wheels_.size());
-    const Quat wheelTurn = w.steers ? s.turn * Quat::euler(0, steering_ * steerAngle, 0) : s.turn;
+    const Quat wheelTurn = w.steers ? s.turn * Quat::euler(0, steering_ * frontLock_, 0) : s.turn;
     const Vec3 ahead = onPlane(wheelTurn * Vec3::forward(), hit->normal);
     const Vec3 side = onPlane(wheelTurn * Vec3::right(), hit->normal);
     float along = s.drive / n * dt;

@@ -21,6 +21,8 @@ public:
     // The on-screen joystick's axes from keys, a gamepad or a script; nullopt releases it.
     void setStick(std::optional<Vec2> axes) { stick_ = axes; }
     void setDrive(float throttle, float steering) { throttle_ = throttle; steering_ = steering; }
+    // How far the device leans sideways, -1 (left) to 1 (right).
+    void setTilt(float tilt) { tilt_ = tilt; }
 
     void beginFrame();
     // While the game is suspended (a full-screen ad over it), keys, stick and driving reach
@@ -39,6 +41,7 @@ public:
     std::optional<Vec2> stick() const { return suspended_ ? std::nullopt : stick_; }
     float throttle() const { return suspended_ ? 0 : throttle_; }
     float steering() const { return suspended_ ? 0 : steering_; }
+    float tilt() const { return suspended_ ? 0 : tilt_; }
 
     static std::optional<Key> keyFromName(const std::string& name);
     static const char* nameOf(Key key);
@@ -54,7 +57,7 @@ private:
     Vec2 pointer_{}, pressPosition_{};
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
     std::optional<Vec2> stick_;
-    float throttle_ = 0, steering_ = 0;
+    float throttle_ = 0, steering_ = 0, tilt_ = 0;
     bool suspended_ = false;
 };
 
