@@ -146,36 +146,40 @@ BadLine badCondition() {
     return BadLine("a condition is one of: " + forms);
 }
 
+// SUBJECT true|false
+Condition shownCondition(Condition::Kind kind, const Args& args) {
+    bool shown = oneOf(args[2], "true", "false");
+    return {.kind = kind, .subject = args[1], .shown = shown};
+}
+
 Condition condition(const Args& args) {
     auto form = [&](size_t count) {
         if (args.size() != count) throw badCondition();
     };
     const std::string kind = args.empty() ? "" : args[0];
     using K = Condition::Kind;
+    // Values are parsed before the condition is built: GCC 12 leaks the members an aggregate has
+    // already built when a later initializer throws.
     if (kind == "prefs") {
         form(3);
-        return {.kind = K::Prefs,
-                .subject = args[1],
-                .number = static_cast<double>(integer<int32_t>(args[2], "a 32-bit integer"))};
+        double value = integer<int32_t>(args[2], "a 32-bit integer");
+        return {.kind = K::Prefs, .subject = args[1], .number = value};
     }
     if (kind == "scene") return form(2), Condition{.kind = K::Scene, .subject = args[1]};
     if (kind == "timescale")
         return form(2), Condition{.kind = K::Timescale, .number = nonNegative(args[1], "a time scale")};
-    if (kind == "active")
-        return form(3), Condition{.kind = K::Active, .subject = args[1], .shown = oneOf(args[2], "true", "false")};
+    if (kind == "active") return form(3), shownCondition(K::Active, args);
     if (kind == "text") return form(3), Condition{.kind = K::Text, .subject = args[1], .text = args[2]};
-    if (kind == "picture")
-        return form(3), Condition{.kind = K::Picture, .subject = args[1], .shown = oneOf(args[2], "true", "false")};
+    if (kind == "picture") return form(3), shownCondition(K::Picture, args);
     if (kind == "log") return form(2), Condition{.kind = K::Log, .subject = args[1]};
     if (kind == "analytics") return form(2), Condition{.kind = K::Analytics, .subject = args[1]};
-    if (kind == "flag")
-        return form(4), Condition{.kind = K::Flag, .subject = args[1], .text = args[2],
-                                  .shown = oneOf(args[3], "true", "false")};
-    if (kind == "canvas")
-        return form(3), Condition{.kind = K::Canvas, .subject = args[1], .shown = oneOf(args[2], "true", "false")};
-    if (kind == "interactable")
-        return form(3),
-               Condition{.kind = K::Interactable, .subject = args[1], .shown = oneOf(args[2], "true", "false")};
+    if (kind == "flag") {
+        form(4);
+        bool up = oneOf(args[3], "true", "false");
+        return {.kind = K::Flag, .subject = args[1], .text = args[2], .shown = up};
+    }
+    if (kind == "canvas") return form(3), shownCondition(K::Canvas, args);
+    if (kind == "interactable") return form(3), shownCondition(K::Interactable, args);
     if (kind == "destroyed") return form(2), Condition{.kind = K::Destroyed, .subject = args[1]};
     if (kind == "url") return form(2), Condition{.kind = K::Url, .subject = args[1]};
     if (kind == "traced") return form(2), Condition{.kind = K::Traced, .subject = args[1]};
@@ -270,7 +274,9 @@ const CommandSpec kCommands[] = {
      [](const Args& a) -> Action { return need(a, 1, "clock +Nh|+Nm|+Ns|YYYY-MM-DDTHH:MM:SS"), clockAction(a[0]); }},
     {"set", "set KEY INT", "write a saved preference",
      [](const Args& a) -> Action {
-         return need(a, 2, "set KEY INT"), SetPref{a[0], integer<int32_t>(a[1], "a 32-bit integer")};
+         need(a, 2, "set KEY INT");
+         int32_t value = integer<int32_t>(a[1], "a 32-bit integer");  // before the key is copied in
+         return SetPref{a[0], value};
      }},
     {"capture", "capture FILE", "write the last drawn frame as PNG (headless: none is drawn; noted, not an error)",
      [](const Args& a) -> Action { return need(a, 1, "capture FILE"), Capture{a[0]}; }},
