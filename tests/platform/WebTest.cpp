@@ -120,72 +120,68 @@ TEST_F(WebFixture, FailuresComeBackAsText) {
     }
 }
 
-TEST(Web, DestroyingItWithRequestsInFlightAbortsThem) {
+// A local server whose "/slow" answers only once the test lets it go (or after `hold`); it is let
+// go, stopped and joined when the test's scope ends.
+struct HeldServer {
+    explicit HeldServer(std::chrono::seconds hold) {
+        server.Get("/slow", [this, hold](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(m);
+            cv.wait_for(lock, hold, [&] { return release; });
+            res.set_content("late", "text/plain");
+        });
+    }
+    ~HeldServer() {
+        {
+            std::lock_guard lock(m);
+            release = true;
+        }
+        cv.notify_all();
+        server.stop();
+        if (thread.joinable()) thread.join();
+    }
+    // Call after adding any other routes.
+    std::string start() {
+        int port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        return "http://127.0.0.1:" + std::to_string(port);
+    }
+
+    httplib::Server server;
     std::mutex m;
     std::condition_variable cv;
     bool release = false;
-    httplib::Server server;
-    server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-        std::unique_lock lock(m);
-        cv.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
-        res.set_content("late", "text/plain");
-    });
-    int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    {
-        Trace trace;
-        Web web(trace);
-        auto r = web.get("http://127.0.0.1:" + std::to_string(port) + "/slow");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        // web goes out of scope here with the transfer waiting on the server
-    }
-    {
-        std::lock_guard lock(m);
-        release = true;
-    }
-    cv.notify_all();
-    server.stop();
-    thread.join();
+    std::thread thread;
+};
+
+TEST(Web, DestroyingItWithRequestsInFlightAbortsThem) {
+    HeldServer held(std::chrono::seconds(20));
+    const std::string base = held.start();
+    Trace trace;
+    Web web(trace);
+    auto r = web.get(base + "/slow");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // web goes out of scope before the server, with the transfer waiting on it
 }
 
 // A request queued behind slow ones ends within its own timeout, not after theirs.
 TEST(Web, AQueuedRequestEndsWithinItsTimeout) {
-    std::mutex m;
-    std::condition_variable cv;
-    bool release = false;
-    httplib::Server server;
-    server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-        std::unique_lock lock(m);
-        cv.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
-        res.set_content("late", "text/plain");
-    });
-    server.Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
-    int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    const std::string base = "http://127.0.0.1:" + std::to_string(port);
-    {
-        Trace trace;
-        Web web(trace);
-        web.setTimeouts(1, 1);
-        std::vector<std::shared_ptr<WebRequest>> slow;
-        for (int i = 0; i < 8; ++i) slow.push_back(web.get(base + "/slow"));
-        auto fast = web.get(base + "/fast");
-        const auto start = std::chrono::steady_clock::now();
-        while (!fast->done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            web.poll();
-        }
-        ASSERT_TRUE(fast->done());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
-        EXPECT_FALSE(fast->error().empty());  // every worker was still busy when its time ran out
+    HeldServer held(std::chrono::seconds(10));
+    held.server.Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
+    const std::string base = held.start();
+    Trace trace;
+    Web web(trace);
+    web.setTimeouts(1, 1);
+    std::vector<std::shared_ptr<WebRequest>> slow;
+    for (int i = 0; i < 8; ++i) slow.push_back(web.get(base + "/slow"));
+    auto fast = web.get(base + "/fast");
+    const auto start = std::chrono::steady_clock::now();
+    while (!fast->done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        web.poll();
     }
-    {
-        std::lock_guard lock(m);
-        release = true;
-    }
-    cv.notify_all();
-    server.stop();
-    thread.join();
+    ASSERT_TRUE(fast->done());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_FALSE(fast->error().empty());  // every worker was still busy when its time ran out
 }
 
 TEST_F(WebFixture, ARedirectWithoutALocationIsAnError) {
