@@ -1,6 +1,7 @@
 #include "player/TerrainTextureChanger.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "menus/SavedKeys.hpp"
 #include "platform/core/World.hpp"
@@ -23,47 +24,45 @@ void TerrainTextureChanger::UpdateTerrainTexture(zb::TerrainData& terrainData, i
     }
     if (textureNumberFrom == textureNumberTo) return;
     zb::LayerWeights map = terrainData.layerWeights(0, 0, terrainData.cellsX(), terrainData.cellsZ());
+    bool changed = false;
     for (int y = 0; y < map.height; ++y)
         for (int x = 0; x < map.width; ++x) {
             float& to = map.at(x, y, textureNumberTo);
             float& from = map.at(x, y, textureNumberFrom);
+            changed = changed || from != 0;
             to = std::max(from, to);
             from = 0;
         }
-    terrainData.setLayerWeights(0, 0, map);
+    // An empty source changes nothing: the ground is not rebuilt for it.
+    if (changed) terrainData.setLayerWeights(0, 0, map);
 }
 
-void TerrainTextureChanger::onStart() { Qid = world().prefs().getInt(SavedKeys::Quest); }
+// "s" says the painter is listening: once, not every frame, so the log and trace do not pile up.
+void TerrainTextureChanger::onStart() {
+    Qid = world().prefs().getInt(SavedKeys::Quest);
+    world().log().write("s");
+}
 
 void TerrainTextureChanger::paint(std::initializer_list<int> from, int to) {
     if (!terrain) return;
     for (int layer : from) UpdateTerrainTexture(terrain->terrainData(), layer, to);
 }
 
+// "ssdd" is written when a key repainted the ground, so holding a key writes it once.
+void TerrainTextureChanger::paintKey(std::initializer_list<int> from, int to) {
+    if (!terrain) return;
+    const uint64_t before = terrain->terrainData().weightRevision();
+    paint(from, to);
+    if (terrain->terrainData().weightRevision() != before) world().log().write(kPainting);
+}
+
 void TerrainTextureChanger::onFrame() {
     const zb::Input& in = world().input();
-    zb::Log& log = world().log();
-    log.write("s");
-    if (in.held(zb::Key::P)) {
-        log.write(kPainting);
-        paint({0, 1, 2}, 3);
-    }
-    if (in.held(zb::Key::O)) {
-        log.write(kPainting);
-        paint({3, 1, 2}, 0);
-    }
-    if (in.held(zb::Key::J)) {
-        log.write(kPainting);
-        paint({0, 1, 3}, 2);
-    }
-    if (in.held(zb::Key::N)) {
-        log.write(kPainting);
-        paint({2, 0, 3}, 1);
-    }
-    if (in.pressed(zb::Key::Space)) {
-        log.write(kPainting);
-        paint({0}, 3);
-    }
+    if (in.held(zb::Key::P)) paintKey({0, 1, 2}, 3);
+    if (in.held(zb::Key::O)) paintKey({3, 1, 2}, 0);
+    if (in.held(zb::Key::J)) paintKey({0, 1, 3}, 2);
+    if (in.held(zb::Key::N)) paintKey({2, 0, 3}, 1);
+    if (in.pressed(zb::Key::Space)) paintKey({0}, 3);
     if (in.released(zb::Key::G)) paint({3}, 0);
 }
 

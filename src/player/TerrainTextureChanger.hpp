@@ -5,7 +5,8 @@
 // The season painter: while its keys are held it moves the weight of ground layers into another
 // in every cell of the terrain (0 green, 1 snow, 2 desert, 3 rock). P paints all rock, O all
 // green, J all desert, N all snow; Space paints the green rock and G, on its release, brings the
-// green back (not C, which steps the camera's views).
+// green back (not C, which steps the camera's views). Its log lines are written once: "s" when it
+// starts, "ssdd" when a key has repainted the ground (not every frame the key is held).
 class TerrainTextureChanger : public zb::Behaviour {
 public:
     zb::Ref<zb::Terrain> terrain;
@@ -31,4 +32,5 @@ private:
     void SnowTODesert();
     // Moves each of `from` into `to`, in order.
     void paint(std::initializer_list<int> from, int to);
+    void paintKey(std::initializer_list<int> from, int to);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -89,12 +90,18 @@ TEST(TerrainTextureChanger, ALayerIntoItselfKeepsItsWeightsAndUnknownLayersAreRe
     EXPECT_TRUE(p.w.log().contains("Terrain layer 4 or 0 is not one of 0 to 3; nothing was painted"));
 }
 
-TEST(TerrainTextureChanger, ItsLineEveryFrameDoesNotPileUp) {
+TEST(TerrainTextureChanger, ItsLinesAreWrittenOnceNotEveryFrame) {
     Painter p;
-    for (int i = 0; i < 5 * static_cast<int>(Log::kHistory); ++i) p.w.frame(kStep);
-    EXPECT_LT(p.w.log().lines().size(), 2 * Log::kHistory);
-    EXPECT_EQ(p.w.log().lines().back(), "s");
-    EXPECT_TRUE(p.w.log().contains("s"));
+    p.key(Key::P, true);
+    for (int i = 0; i < 600; ++i) p.w.frame(kStep);  // ten seconds holding P
+    p.key(Key::P, false);
+    for (int i = 0; i < 600; ++i) p.w.frame(kStep);
+    p.press(Key::P);  // all rock already: nothing to repaint
+    const auto& lines = p.w.log().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "s"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ssdd"), 1);
+    p.press(Key::O);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ssdd"), 2);
 }
 
 TEST(TakeScreenshot, F9WritesTheNextFreeNumberAndNeverOverwrites) {
