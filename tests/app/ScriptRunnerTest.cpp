@@ -1,10 +1,14 @@
 // The script runner in-process, with a stepper of its own as a front-end would give it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/core/World.hpp"
 #include "platform/headless/ScriptRunner.hpp"
+#include "platform/terrain/Terrain.hpp"
 
 namespace {
 
@@ -51,6 +55,42 @@ TEST(ScriptRunner, ChecksTheTypesOfTraceLinesWrittenInTheRun) {
     Stepped s;
     EXPECT_EQ(s.run("expect traced prefs\n", kDt).exitCode, 1);
     EXPECT_EQ(s.run("set Days 1\nexpect traced prefs\n", kDt).exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptRunner, ChecksDistancesGroundWeightsFilesAndHowOftenAnEventWasSent) {
+    Stepped s;
+    s.world.create("A");
+    s.world.create("B").transform().setPosition({3, 0, 4});
+    auto& ground = s.world.create("Ground").add<zb::Terrain>(4, 4, 1.0f);
+    zb::LayerWeights cell = ground.terrainData().layerWeights(1, 2, 1, 1);
+    cell.at(0, 0, 3) = 0.6f;
+    ground.terrainData().setLayerWeights(1, 2, cell);
+    const auto dir = std::filesystem::temp_directory_path() / ("zembrook-runner-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "here.png") << "x";
+    s.world.system().setCaptureDirectory(dir.string());
+    s.world.analytics().send("Won");
+    s.world.analytics().send("Won");
+
+    const struct {
+        const char* line;
+        int exitCode;
+    } cases[] = {
+        {"expect near A B 5", 0},           {"expect near A B 4.9", 1},
+        {"expect near A Nobody 5", 1},      {"expect weight Ground 1 2 3 0.6", 0},
+        {"expect weight Ground 1 2 0 1", 0}, {"expect weight Ground 1 2 3 0", 1},
+        {"expect weight Ground 4 0 0 1", 1}, {"expect weight Ground 0 0 4 1", 1},
+        {"expect weight A 0 0 0 1", 1},      {"expect file here.png true", 0},
+        {"expect file gone.png false", 0},   {"expect file here.png false", 1},
+        {"expect analytics Won 2", 0},       {"expect analytics Won 1", 1},
+        {"expect analytics Lost 0", 0},      {"expect analytics Won", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(s.run(std::string(c.line) + "\n", kDt).exitCode, c.exitCode) << c.line;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -131,13 +131,16 @@ const ConditionSpec kConditions[] = {
     {"text PATH \"S\"", "the object's text"},
     {"picture PATH true|false", "whether the object's raw image shows a picture (one arrived and it is not transparent)"},
     {"log \"S\"", "that log line was written at any time in the run"},
-    {"analytics \"S\"", "that analytics event was sent at any time in the run"},
+    {"analytics \"S\" [TIMES]", "that analytics event was sent at any time in the run (exactly TIMES times)"},
     {"flag PATH NAME true|false", "that bool flag of the object's animator"},
     {"canvas PATH true|false", "whether the object's canvas is enabled"},
     {"interactable PATH true|false", "whether the object's button takes taps"},
     {"destroyed PATH", "no object has that path any more (destroyed, or never there)"},
     {"url \"S\"", "that link was opened at any time in the run"},
     {"traced TYPE", "a trace line of that type (\"share\", \"url\", ...) was written at any time in the run"},
+    {"near PATH OTHER UNITS", "the two objects stand at most UNITS apart"},
+    {"weight PATH X Z LAYER VALUE", "the ground layer's weight in cell X, Z of the object's terrain (within 0.001)"},
+    {"file NAME true|false", "whether that file is there (a name without a folder: in the screenshot folder)"},
 };
 
 BadLine badCondition() {
@@ -172,7 +175,12 @@ Condition condition(const Args& args) {
     if (kind == "text") return form(3), Condition{.kind = K::Text, .subject = args[1], .text = args[2]};
     if (kind == "picture") return form(3), shownCondition(K::Picture, args);
     if (kind == "log") return form(2), Condition{.kind = K::Log, .subject = args[1]};
-    if (kind == "analytics") return form(2), Condition{.kind = K::Analytics, .subject = args[1]};
+    if (kind == "analytics") {
+        if (args.size() == 2) return Condition{.kind = K::Analytics, .subject = args[1]};
+        form(3);
+        int times = integer<int>(args[2], "a number of times");
+        return {.kind = K::Analytics, .subject = args[1], .times = times};
+    }
     if (kind == "flag") {
         form(4);
         bool up = oneOf(args[3], "true", "false");
@@ -183,6 +191,19 @@ Condition condition(const Args& args) {
     if (kind == "destroyed") return form(2), Condition{.kind = K::Destroyed, .subject = args[1]};
     if (kind == "url") return form(2), Condition{.kind = K::Url, .subject = args[1]};
     if (kind == "traced") return form(2), Condition{.kind = K::Traced, .subject = args[1]};
+    if (kind == "near") {
+        form(4);
+        double units = nonNegative(args[3], "a distance");
+        return {.kind = K::Near, .subject = args[1], .text = args[2], .number = units};
+    }
+    if (kind == "weight") {
+        form(6);
+        int x = integer<int>(args[2], "a cell number"), z = integer<int>(args[3], "a cell number");
+        int layer = integer<int>(args[4], "a layer number");
+        double value = number(args[5], "a weight");
+        return {.kind = K::Weight, .subject = args[1], .number = value, .cellX = x, .cellZ = z, .layer = layer};
+    }
+    if (kind == "file") return form(3), shownCondition(K::File, args);
     throw badCondition();
 }
 

@@ -37,12 +37,14 @@ struct Steer { bool driving; std::vector<std::string> points; double timeout; };
 // What `expect` checks and `until` waits for.
 struct Condition {
     enum class Kind { Prefs, Scene, Timescale, Active, Text, Picture, Log, Analytics, Url, Flag, Canvas, Interactable,
-                      Destroyed, Traced };
+                      Destroyed, Traced, Near, Weight, File };
     Kind kind{};
-    std::string subject{};  // prefs key, scene name, object path, or the log/analytics line
-    std::string text{};     // expected text (Text), animator flag name (Flag)
-    double number = 0;     // expected value (Prefs, Timescale)
-    bool shown = false;    // expected state (Active, Picture, Flag, Canvas, Interactable)
+    std::string subject{};  // prefs key, scene name, object path, file name, or the log/analytics line
+    std::string text{};     // expected text (Text), animator flag name (Flag), the other object (Near)
+    double number = 0;     // expected value (Prefs, Timescale, Weight), most distance (Near)
+    bool shown = false;    // expected state (Active, Picture, Flag, Canvas, Interactable, File)
+    std::optional<int> times{};  // how often it was sent (Analytics); any number when empty
+    int cellX = 0, cellZ = 0, layer = 0;  // the terrain cell and ground layer (Weight)
 };
 struct Expect { Condition condition; };
 struct Until { Condition condition; double timeout; };

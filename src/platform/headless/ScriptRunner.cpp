@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/core/Operations.hpp"
@@ -208,7 +209,17 @@ std::optional<std::string> ScriptRunner::unmet(const script::Condition& c) const
         case K::Log: return seenIn(world_.log().lines(), c.subject, "log line", world_.log().contains(c.subject));
         case K::Analytics: {
             const auto& events = world_.analytics().events();
-            return seenIn(events, c.subject, "analytics event", holds(events, c.subject));
+            if (!c.times) return seenIn(events, c.subject, "analytics event", holds(events, c.subject));
+            const auto sent = std::count(events.begin(), events.end(), c.subject);
+            if (sent == *c.times) return std::nullopt;
+            return "saw it sent " + std::to_string(sent) + " times";
+        }
+        case K::File: {
+            const std::string path = world_.system().capturePath(c.subject);
+            std::error_code ignored;
+            const bool there = std::filesystem::exists(path, ignored);
+            if (there == c.shown) return std::nullopt;
+            return (there ? "saw " : "saw no ") + path;
         }
         case K::Url: {
             const auto& urls = world_.system().openedUrls();
@@ -219,6 +230,8 @@ std::optional<std::string> ScriptRunner::unmet(const script::Condition& c) const
         case K::Flag:
         case K::Canvas:
         case K::Interactable:
+        case K::Near:
+        case K::Weight:
         case K::Destroyed: return unmetOnObject(c);
     }
     return std::nullopt;
