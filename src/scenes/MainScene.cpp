@@ -62,6 +62,7 @@ void buildDirector(zb::World& world) {
     buildActors(world, gm);
     buildGuides(world, gm);
     buildUi(world, gm);
+    setOffHunts(world);
     buildDriving(world, gm);
 
     // The ad facade lives across loads and removes a second copy itself, so the play scene can

@@ -48,8 +48,10 @@ void buildUi(zb::World& world, GameManager& gm);
 void buildDoors(zb::World& world, GameManager& gm);
 // The guide arrow and the obstacle sensor on the bus.
 void buildGuides(zb::World& world, GameManager& gm);
-// The terrain under the town, its season painter and screenshot key, level 9's bystanders.
+// The terrain under the town, its season painter and screenshot key, the bystanders of levels 5, 9, 10.
 void buildLiving(zb::World& world, GameManager& gm);
+// The creature's hunt sets out when the level's card is confirmed (after the UI is built).
+void setOffHunts(zb::World& world);
 // The driving package on the bus, with the driving controls' pedals and steering bound to it.
 void buildDriving(zb::World& world, GameManager& gm);
 

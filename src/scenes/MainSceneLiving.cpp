@@ -1,14 +1,16 @@
 // The living world of the play scene: the ground as a terrain with hills beyond the town, its
-// season painter and the screenshot key, and level 9's bystanders: a friend who follows the
-// child out of the house, and the creature that chases the bullies off the front yard.
+// season painter and the screenshot key, level 9's friend who follows the child out of the
+// house, and the creature that chases the bullies in levels 5, 9 and 10.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "levels/GameManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Figure.hpp"
 #include "platform/packages/Minimap.hpp"
 #include "platform/terrain/Terrain.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/terrain/TerrainCollider.hpp"
 #include "player/FriendDino.hpp"
 #include "player/OtherPerson.hpp"
@@ -76,25 +78,47 @@ SceneObject& figure(SceneObject& parent, const std::string& name, Vec3 at, float
     return f;
 }
 
-void buildBystanders(SceneObject& level9, GameManager& gm) {
-    SceneObject& mate = figure(level9, "Friend", {-14, 0, 2}, 1.15f, {0.9f, 0.5f, 0.1f, 1});
-    mate.add<OtherPerson>().GM = gm;
+// Where the creature starts and the bullies it hunts, in the order it hunts them.
+struct Hunt {
+    const char* level;
+    Vec3 creature;
+    std::vector<Vec3> prey;
+};
 
-    // The creature: a green figure with a tail and a snout, on the path outside the house.
+// Level 9: the bullies on the front yard. Levels 5 and 10, where the creature's last catch wins
+// the level: bullies spread over the town, so that the hunt (about 95 s walking in level 5,
+// 110 s running in level 10) outlasts the level played through, and saves it for a player who
+// is running out of time. All stand on the flat ground of the town.
+const Hunt kHunts[] = {
+    {"levels/Level9", {4, 0, -10}, {{8, 0, 14}, {16, 0, 28}, {5, 0, 42}}},
+    {"levels/Level5", {20, 0, 150}, {{24, 0, 160}, {50, 0, 170}, {55, 0, 100}, {-30, 0, 170}, {-35, 0, 95}, {25, 0, 165}}},
+    {"levels/Level10", {-25, 0, -15}, {{-20, 0, -28}, {55, 0, -30}, {55, 0, 90}, {-35, 0, 170}, {-35, 0, 20}, {50, 0, 165}}},
+};
+
+// The creature: a green figure with a tail and a snout; its prey: purple bullies facing it,
+// each a marker on the minimap until it is knocked out. They wait, hidden, for the card.
+void buildHunt(SceneObject& level, const Hunt& hunt, GameManager& gm) {
+    SceneObject& group = node(level, "Hunt");
+    group.setShown(false);
     const Colour scales{0.25f, 0.6f, 0.3f, 1};
-    SceneObject& dino = figure(level9, "FriendDino", {4, 0, -10}, 1.6f, scales);
+    SceneObject& dino = figure(group, "FriendDino", hunt.creature, 1.6f, scales);
     dino.get<zb::Figure>()->skin = scales;
     shape(dino, "tail", Kind::Box, {0, 0.7f, -0.8f}, {0.35f, 0.3f, 1.2f}, scales);
     shape(dino, "snout", Kind::Box, {0, 1.45f, 0.3f}, {0.3f, 0.2f, 0.4f}, scales);
     dino.add<FriendDino>().GM = gm;
 
-    const Vec3 bullies[] = {{8, 0, 14}, {16, 0, 28}, {5, 0, 42}};
-    for (int n = 0; n < 3; ++n) {
-        SceneObject& e = figure(level9, "Enemy" + std::to_string(n + 1), bullies[n], 1.2f, {0.45f, 0.2f, 0.5f, 1});
+    for (size_t n = 0; n < hunt.prey.size(); ++n) {
+        SceneObject& e = figure(group, "Enemy" + std::to_string(n + 1), hunt.prey[n], 1.2f, {0.45f, 0.2f, 0.5f, 1});
         e.setTag("Enemy");
         e.transform().setLocalAngles({0, 180, 0});
         e.add<zb::MinimapMarker>();
     }
+}
+
+// Level 9's friend, who follows the child out of the house.
+void buildFollower(SceneObject& level9, GameManager& gm) {
+    SceneObject& mate = figure(level9, "Friend", {-14, 0, 2}, 1.15f, {0.9f, 0.5f, 0.1f, 1});
+    mate.add<OtherPerson>().GM = gm;
 }
 
 }  // namespace
@@ -104,7 +128,24 @@ void buildLiving(zb::World& world, GameManager& gm) {
     SceneObject& tools = world.create("GroundTools");
     tools.add<TerrainTextureChanger>().terrain = terrain;
     tools.add<TakeScreenshot>();
-    if (SceneObject* level9 = world.find("levels/Level9")) buildBystanders(*level9, gm);
+    if (SceneObject* level9 = world.find("levels/Level9")) buildFollower(*level9, gm);
+    for (const Hunt& hunt : kHunts)
+        if (SceneObject* level = world.find(hunt.level)) buildHunt(*level, hunt, gm);
+}
+
+// The hunt sets out as the player confirms the level's card, not while it is still being read:
+// the countdown of a card left open must not be won by the creature.
+void setOffHunts(zb::World& world) {
+    SceneObject* ok = world.find("instructionOne/startOk");
+    zb::Button* button = ok ? ok->get<zb::Button>() : nullptr;
+    if (!button) return;
+    std::vector<zb::Ref<SceneObject>> groups;
+    for (const Hunt& hunt : kHunts)
+        if (SceneObject* group = world.find(std::string(hunt.level) + "/Hunt")) groups.emplace_back(*group);
+    button->addListener([groups] {
+        for (const auto& group : groups)
+            if (group) group->setShown(true);
+    });
 }
 
 }  // namespace mainscene
