@@ -1,6 +1,8 @@
 # Runs one scenario script through the headless runner: cmake -DBIN=... -DSCRIPT=... -P run.cmake
 # The script's first line may name runner options: "#! --scene MainScene --set Quest=3".
 # "--expect-exit N" among them is ours: the run must end with that code instead of 0.
+# "--window" is ours too: the script plays in the window instead of headless, its screen
+# captures going to a folder of its own, emptied before the run.
 if(NOT BIN OR NOT SCRIPT)
   message(FATAL_ERROR "usage: cmake -DBIN=<zembrook> -DSCRIPT=<file.zs> -P run.cmake")
 endif()
@@ -20,9 +22,21 @@ if(at GREATER -1)
 endif()
 
 get_filename_component(name "${SCRIPT}" NAME_WE)
+set(mode --headless)
+list(FIND options "--window" at)
+if(at GREATER -1)
+  list(REMOVE_AT options ${at})
+  set(shots "${CMAKE_CURRENT_BINARY_DIR}/scenario-${name}-shots")
+  file(REMOVE_RECURSE "${shots}")
+  set(mode --screenshot-dir "${shots}")
+  set(ENV{SDL_AUDIODRIVER} dummy)
+  if(NOT DEFINED ENV{DISPLAY})
+    set(ENV{SDL_VIDEODRIVER} offscreen)
+  endif()
+endif()
 set(trace "${CMAKE_CURRENT_BINARY_DIR}/scenario-${name}.trace")
 execute_process(
-  COMMAND "${BIN}" --headless ${options} --script "${SCRIPT}" --trace "${trace}"
+  COMMAND "${BIN}" ${mode} ${options} --script "${SCRIPT}" --trace "${trace}"
   RESULT_VARIABLE code
   ERROR_VARIABLE errors
   OUTPUT_VARIABLE output)
