@@ -133,6 +133,32 @@ TEST(DesktopFigure, LimbsFollowTheAnimatorFlags) {
     EXPECT_NEAR(top, figure.height, 0.1f * figure.height);
 }
 
+TEST(DesktopFigure, ClipsPoseTheFigureOverItsFlagsAndFadeFromOneToTheNext) {
+    zb::World world;
+    auto& dino = world.create("Dino");
+    auto& animator = dino.add<zb::Animator>();
+    animator.setBool("idle", true);
+    auto at = [&](double t) { return poseFor(&animator, t); };
+
+    animator.play("Walk");
+    EXPECT_NE(at(0.1).leftLeg, at(0.45).leftLeg) << "the walk clip swings the legs though the idle flag is up";
+    animator.play("Attack");
+    EXPECT_GT(at(0.2).leftArm, 45) << "attacking reaches forwards";
+    EXPECT_GT(at(0.2).trunkLean, 10);
+    animator.play("Stand Die");
+    EXPECT_GT(at(0).drop, 0) << "the prey folds down";
+    EXPECT_GT(at(0).trunkLean, 45);
+
+    animator.play("Idle");
+    animator.crossFade("Attack", 0.2f);  // half-way after 0.1 s
+    world.frame(0.1f);
+    const float lean = at(0).trunkLean;
+    EXPECT_GT(lean, 1);
+    EXPECT_LT(lean, 25);
+    animator.play("no such clip");
+    EXPECT_EQ(at(0.1).leftLeg, at(0.45).leftLeg) << "an unknown clip leaves the flags' pose: idle";
+}
+
 TEST(DesktopCanvas, LetterboxMapsBothWays) {
     for (auto [w, h] : {std::pair{1280.f, 720.f}, std::pair{900.f, 900.f}, std::pair{2560.f, 1000.f}}) {
         CanvasMapping m = CanvasMapping::fit(w, h);

@@ -1,6 +1,8 @@
 #include "app/desktop/FigurePose.hpp"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Figure.hpp"
@@ -19,11 +21,48 @@ void walkCycle(FigurePose& p, double t, double hz, float amplitude) {
     p.leftKnee = std::max(0.0f, -s) * 0.8f, p.rightKnee = std::max(0.0f, s) * 0.8f;
 }
 
-}  // namespace
-
-FigurePose poseFor(const Animator* a, double t) {
+// The named clips a behaviour cross-fades to: the creature's gaits and attack, its prey's fall.
+std::optional<FigurePose> clipPose(const std::string& clip, double t) {
     FigurePose p;
-    if (!a) return p;
+    if (clip == "Walk") {
+        walkCycle(p, t, 1.4, 28);
+    } else if (clip == "Run") {
+        walkCycle(p, t, 2.2, 50);
+        p.trunkLean = 12;
+    } else if (clip == "Idle") {
+        p.leftArm = p.rightArm = swing(t, 0.4, 3);
+        p.headPitch = swing(t, 0.3, 4);
+    } else if (clip == "Attack") {
+        // Lunging and clawing forwards, the head snapping down with each swipe.
+        p.trunkLean = 25 + swing(t, 3, 10);
+        p.leftArm = 90 + swing(t, 3, 30);
+        p.rightArm = 90 - swing(t, 3, 30);
+        p.headPitch = 10 + swing(t, 3, 12);
+        p.leftLeg = 20, p.rightLeg = -15, p.leftKnee = 25;
+    } else if (clip == "Stand Die") {
+        // Knees give, the body folds over, the arms hang.
+        p.leftKnee = p.rightKnee = 70;
+        p.leftLeg = p.rightLeg = 35;
+        p.trunkLean = 70;
+        p.headPitch = 40;
+        p.leftArm = p.rightArm = 15;
+        p.drop = 0.25f;
+    } else {
+        return std::nullopt;
+    }
+    return p;
+}
+
+FigurePose mix(const FigurePose& a, const FigurePose& b, float w) {
+    auto m = [w](float x, float y) { return x + (y - x) * w; };
+    return {m(a.leftLeg, b.leftLeg),     m(a.rightLeg, b.rightLeg),   m(a.leftKnee, b.leftKnee),
+            m(a.rightKnee, b.rightKnee), m(a.leftArm, b.leftArm),     m(a.rightArm, b.rightArm),
+            m(a.armSpread, b.armSpread), m(a.trunkLean, b.trunkLean), m(a.headPitch, b.headPitch),
+            m(a.drop, b.drop)};
+}
+
+FigurePose flagPose(const Animator* a, double t) {
+    FigurePose p;
     auto flag = [a](const char* name) { return a->getBool(name); };
     double speed = a->speed;
     // The stick's last axes stay on the animator after it is let go: only the flags say walking.
@@ -65,6 +104,20 @@ FigurePose poseFor(const Animator* a, double t) {
         p.armSpread = 10;
     }
     return p;
+}
+
+}  // namespace
+
+// A clip the animator plays or fades to wins over its flags; a fade blends from the clip (or the
+// flags' pose) it left.
+FigurePose poseFor(const Animator* a, double t) {
+    if (!a) return {};
+    const double clipTime = t * a->speed;
+    std::optional<FigurePose> to = clipPose(a->clip(), clipTime);
+    if (!to) return flagPose(a, t);
+    const float w = a->blend();
+    if (w >= 1) return *to;
+    return mix(clipPose(a->previousClip(), clipTime).value_or(flagPose(a, t)), *to, w);
 }
 
 std::vector<FigurePart> figureParts(const Figure& f, const FigurePose& pose) {

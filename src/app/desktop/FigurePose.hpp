@@ -19,7 +19,8 @@ struct FigurePose {
     float drop = 0;  // pelvis lowered, as a fraction of the figure's height
 };
 
-// The pose the animator's flags ask for at game time `t` (seconds), so limbs swing as it runs.
+// The pose the animator asks for at game time `t` (seconds), so limbs swing as it runs: its
+// clip ("Walk", "Run", "Idle", "Attack", "Stand Die"), cross-faded, or else its flags.
 FigurePose poseFor(const Animator* animator, double t);
 
 struct FigurePart {
