@@ -86,13 +86,18 @@ struct Hunt {
 };
 
 // Level 9: the bullies on the front yard. Levels 5 and 10, where the creature's last catch wins
-// the level: bullies spread over the town, so that the hunt (about 95 s walking in level 5,
-// 110 s running in level 10) outlasts the level played through, and saves it for a player who
-// is running out of time. All stand on the flat ground of the town.
+// the level: bullies spread over the town, so that the hunt (about 100 s walking in level 5,
+// 105 s running in level 10) outlasts the level played through, and saves it for a player who
+// is running out of time. All stand on the flat ground of the town, and the creature's straight
+// runs between them keep clear of the buildings.
 const Hunt kHunts[] = {
     {"levels/Level9", {4, 0, -10}, {{8, 0, 14}, {16, 0, 28}, {5, 0, 42}}},
-    {"levels/Level5", {20, 0, 150}, {{24, 0, 160}, {50, 0, 170}, {55, 0, 100}, {-30, 0, 170}, {-35, 0, 95}, {25, 0, 165}}},
-    {"levels/Level10", {-25, 0, -15}, {{-20, 0, -28}, {55, 0, -30}, {55, 0, 90}, {-35, 0, 170}, {-35, 0, 20}, {50, 0, 165}}},
+    {"levels/Level5",
+     {20, 0, 150},
+     {{24, 0, 160}, {50, 0, 170}, {55, 0, 100}, {-30, 0, 170}, {-38, 0, 100}, {-35, 0, 165}, {15, 0, 172}}},
+    {"levels/Level10",
+     {-25, 0, -15},
+     {{-20, 0, -28}, {55, 0, -30}, {55, 0, 170}, {-35, 0, 170}, {-35, 0, 20}, {40, 0, 10}}},
 };
 
 // The creature: a green figure with a tail and a snout; its prey: purple bullies facing it,
