@@ -20,6 +20,8 @@ TEST(Brush, ShapesCoverTheirInsideOnly) {
         {"box", zb::Brush(32, 32).box(4, 4, 24, 24, 8, red).done(), 16, 5, 4, 4},
         {"ring", zb::Brush(32, 32).ring(16, 16, 8, 12, red).done(), 16, 6, 16, 16},
         {"half ring", zb::Brush(32, 32).ring(16, 16, 8, 12, red, 0, 180).done(), 26, 16, 6, 16},
+        // Its widest point is where it passes 90 degrees, not at either end.
+        {"arc across a quarter", zb::Brush(64, 64).ring(32, 32, 20, 30, red, 60, 120).done(), 60, 32, 32, 32},
         {"triangle", zb::Brush(32, 32).triangle(4, 4, 28, 4, 4, 28, red).done(), 8, 8, 26, 26},
         {"triangle wound back", zb::Brush(32, 32).triangle(4, 4, 4, 28, 28, 4, red).done(), 8, 8, 26, 26},
     };

@@ -20,8 +20,13 @@ public:
     Texture done() { return std::move(picture_); }
 
 private:
+    // The part of the picture a shape can touch, in pixels; only its pixels are visited.
+    struct Bounds {
+        float x0, y0, x1, y1;
+    };
+    static Bounds arcBounds(float cx, float cy, float inner, float outer, float fromDegrees, float toDegrees);
     template <class Distance>
-    void fill(Distance signedDistance, Colour colour);
+    void fill(Bounds bounds, Distance signedDistance, Colour colour);
     void blend(int x, int y, Colour colour, float coverage);
 
     Texture picture_;
