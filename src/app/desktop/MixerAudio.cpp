@@ -12,13 +12,6 @@ namespace {
 
 constexpr int kChannels = 16;
 
-bool tryOpen() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-}
-
 extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // ALSA writes its own lines to stderr while a missing card is probed. SDL loads the same
@@ -38,12 +31,13 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string soundsDir) {
 
 MixerAudio::MixerAudio(std::string soundsDir) : dir_(std::move(soundsDir)), opener_([this] { openDevice(); }) {}
 
+// Without a device the sound system is left open, unused: closing it would wait up to a tenth
+// of a second for its device watcher, and the game's exit would wait on that.
 void MixerAudio::openDevice() {
     quietenAlsa();
-    if (!tryOpen()) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         std::cerr << "zembrook: no sound device (" << SDL_GetError() << "); playing silently\n";
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!tryOpen()) return;
+        return;
     }
     Mix_AllocateChannels(kChannels);
     ready_ = true;

@@ -13,8 +13,8 @@ namespace zb::desktop {
 
 // Plays clips from <assets>/sounds/<name>.wav through SDL2_mixer. The device opens on a thread
 // of its own, so the first frame does not wait for a missing device to be probed; a clip played
-// before it is open is not heard. With no sound device it falls back to SDL's dummy driver and
-// says once that the game plays silently; the sound system's own complaints stay off the terminal.
+// before it is open is not heard. With no sound device it says once that the game plays
+// silently, and plays nothing; the sound system's own complaints stay off the terminal.
 class MixerAudio : public AudioOut {
 public:
     static std::unique_ptr<MixerAudio> open(std::string soundsDir);
