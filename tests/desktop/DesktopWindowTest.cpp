@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -345,6 +346,40 @@ TEST_F(DesktopWindow, TheTerrainDrawsInTwoSeasons) {
     EXPECT_GT(differ, samples / 2) << "the two seasons look alike";
     EXPECT_GT(greener, samples / 2) << "the first season is not green";
     EXPECT_GT(whiter, samples / 2) << "the second season is not snow";
+}
+
+// A frame that would look like the one on screen is not drawn again (a still menu costs next to
+// nothing); whatever changes what it shows, or what the window holds, has the next one drawn.
+TEST_F(DesktopWindow, DrawsAFrameOnlyWhenWhatItShowsChanged) {
+    auto& box = world_->create("Box");
+    box.add<zb::Shape>(zb::Shape::Kind::Box, zb::Vec3{1, 1, 1}, zb::Colour{0.9f, 0.1f, 0.1f, 1});
+    auto& canvas = world_->create("Overlay");
+    canvas.add<zb::Canvas>();
+    auto& label = world_->create("label", &canvas);
+    label.add<zb::UiRect>(100, 600, 400, 60);
+    auto& text = label.add<zb::Text>();
+    text.text = "Ready";
+    frames(2);
+    auto drawnAfter = [&](const std::function<void()>& change) {
+        const long before = app_->framesShown();
+        change();
+        frames(4);
+        return app_->framesShown() - before;
+    };
+    EXPECT_EQ(drawnAfter([] {}), 0) << "a still frame is drawn again";
+    EXPECT_EQ(drawnAfter([&] { text.text = "Go"; }), 1) << "a new text";
+    EXPECT_EQ(drawnAfter([&] { box.transform().setPosition({0, 0.5f, 0}); }), 1) << "a moved box";
+    EXPECT_EQ(drawnAfter([&] { label.get<zb::UiRect>()->position.x = 120; }), 1) << "a moved label";
+    EXPECT_EQ(drawnAfter([&] { app_->presentClear(); }), 1) << "the window drawn over";
+    EXPECT_EQ(drawnAfter([&] {
+                  SDL_Event e{};
+                  e.type = SDL_WINDOWEVENT;
+                  e.window.windowID = SDL_GetWindowID(app_->window());
+                  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+                  SDL_PushEvent(&e);
+              }),
+              1)
+        << "the window uncovered";
 }
 
 }  // namespace

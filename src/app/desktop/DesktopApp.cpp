@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/desktop/SceneRenderer.hpp"
-#include "app/desktop/UiRenderer.hpp"
 #include "platform/core/World.hpp"
 #include "platform/packages/Minimap.hpp"
 #include "platform/ui/UiRect.hpp"
@@ -77,8 +76,8 @@ DesktopApp::DesktopApp(World& world, const WindowOptions& options)
     }
     updateSizes();
     world_.setRenderHook([this] {
-        render(0);
-        drawn_ = true;
+        changed_ = drawIfChanged();
+        rendered_ = true;
     });
     world_.system().setScreenCapturer([this](const std::string& path) { return captureLastFrame(path); });
     world_.system().setCaptureDirectory(options.screenshotDir);
@@ -120,7 +119,10 @@ bool DesktopApp::pumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closed_ = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-        if (e.type == SDL_WINDOWEVENT) updateSizes();
+        if (e.type == SDL_WINDOWEVENT) {
+            updateSizes();
+            stale_ = true;  // shown, uncovered, resized: the window's content may be gone
+        }
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
             world_.sendToBackground();
@@ -135,6 +137,7 @@ void DesktopApp::toggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     updateSizes();
+    stale_ = true;
 }
 
 void DesktopApp::frame() {
@@ -152,11 +155,25 @@ void DesktopApp::frame() {
 }
 
 void DesktopApp::frame(float realDeltaTime) {
-    drawn_ = false;
+    rendered_ = false;
     world_.frame(realDeltaTime);
-    if (!drawn_) render(0);  // a world without the hook still shows something
-    SDL_GL_SwapWindow(window_);
+    if (!rendered_) changed_ = drawIfChanged();  // a world without the hook still shows something
+    if (changed_) {
+        SDL_GL_SwapWindow(window_);
+        ++framesShown_;
+    }
     shown_ = true;
+}
+
+// The back buffer is left alone when nothing changed, and the window keeps showing the last frame.
+bool DesktopApp::drawIfChanged() {
+    layOut();
+    const uint64_t now = digest();
+    if (!stale_ && now == shownDigest_) return false;
+    draw(0);
+    shownDigest_ = now;
+    stale_ = false;
+    return true;
 }
 
 void DesktopApp::presentClear() {
@@ -165,6 +182,7 @@ void DesktopApp::presentClear() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window_);
+    stale_ = true;
 }
 
 void DesktopApp::finish() { glFinish(); }
@@ -186,41 +204,42 @@ void DesktopApp::ensureFramebuffer() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
 }
 
-void DesktopApp::render(GLuint target) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+void DesktopApp::layOut() {
     collector_.collect(world_, sceneFrame_);
     const std::vector<UiElement> elements = world_.ui().drawList();
-    const UiRenderer::CoveredRows covered = UiRenderer::coveredRows(elements, width(), height());
-    scene_->draw(sceneFrame_, width(), height(), covered.top, covered.bottom);
-    ui_->draw(elements, width(), height(),
-              [this](const UiElement& e) { return drawMinimap(e); });
+    covered_ = UiRenderer::coveredRows(elements, width(), height());
+    ui_->layOut(elements, [this](const UiElement& e) { layOutMinimap(e); });
+}
+
+uint64_t DesktopApp::digest() const {
+    FrameDigest d;
+    d.add(width());
+    d.add(height());
+    d.add(covered_);
+    sceneFrame_.addTo(d);
+    ui_->addTo(d);
+    return d.value();
+}
+
+void DesktopApp::draw(GLuint target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    scene_->draw(sceneFrame_, width(), height(), covered_.top, covered_.bottom);
+    ui_->draw(width(), height(), [this](const Mat4& viewProj) { scene_->drawFrom(sceneFrame_, viewProj); });
 }
 
 // A top-down view around the follow target inside the minimap's rectangle, the markers as dots
 // and the target as a white one. North (+Z) is up.
-bool DesktopApp::drawMinimap(const UiElement& e) {
+void DesktopApp::layOutMinimap(const UiElement& e) {
     const Minimap* map = e.object ? e.object->get<Minimap>() : nullptr;
-    if (!map || !map->enabled() || !e.rect || !map->followTarget) return false;
+    if (!map || !map->enabled() || !e.rect || !map->followTarget) return;
     const UiRect inner(e.rect->position.x + kMinimapInset, e.rect->position.y + kMinimapInset,
                        e.rect->size.x - 2 * kMinimapInset, e.rect->size.y - 2 * kMinimapInset);
-    if (inner.size.x <= 0 || inner.size.y <= 0) return false;
-    CanvasMapping fit = CanvasMapping::fit(float(width()), float(height()));
-    Vec2 topLeft = fit.toWindow(inner.position);
-    auto x = GLint(std::lround(topLeft.x)), w = GLsizei(std::lround(inner.size.x * fit.scale));
-    auto h = GLsizei(std::lround(inner.size.y * fit.scale));
-    auto y = GLint(height() - std::lround(topLeft.y) - h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    glViewport(x, y, w, h);
-    glClearColor(kMinimapGround.r, kMinimapGround.g, kMinimapGround.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (inner.size.x <= 0 || inner.size.y <= 0) return;
     Vec3 centre = map->followTarget->transform().position();
     float r = map->viewRadius, aspect = inner.size.x / inner.size.y;
-    scene_->drawFrom(sceneFrame_, Mat4::ortho(-r * aspect, r * aspect, -r, r, 1, 2 * kMinimapEyeHeight) *
-                                      Mat4::viewFromPose(centre + Vec3{0, kMinimapEyeHeight, 0}, Quat::euler(90, 0, 0)));
-    glDisable(GL_SCISSOR_TEST);
-
-    ui_->beginPass(width(), height());
+    ui_->view(inner, kMinimapGround,
+              Mat4::ortho(-r * aspect, r * aspect, -r, r, 1, 2 * kMinimapEyeHeight) *
+                  Mat4::viewFromPose(centre + Vec3{0, kMinimapEyeHeight, 0}, Quat::euler(90, 0, 0)));
     auto toMap = [&](Vec3 p) {
         return Vec2{inner.centre().x + (p.x - centre.x) / r * inner.size.y / 2,
                     inner.centre().y - (p.z - centre.z) / r * inner.size.y / 2};
@@ -230,7 +249,6 @@ bool DesktopApp::drawMinimap(const UiElement& e) {
             if (marker->on && inner.contains(toMap(marker->object().transform().position())))
                 ui_->dot(toMap(marker->object().transform().position()), 12, {1, 0.85f, 0.1f, 1});
     ui_->dot(toMap(centre), 12, {1, 1, 1, 1});
-    return true;
 }
 
 // Frames go straight to the window, whose back buffer is gone after the swap: the last frame is
@@ -239,7 +257,8 @@ bool DesktopApp::drawMinimap(const UiElement& e) {
 bool DesktopApp::captureLastFrame(const std::string& path) {
     if (!shown_) return false;
     ensureFramebuffer();
-    render(framebuffer_);
+    layOut();
+    draw(framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const int w = framebufferWidth_, h = framebufferHeight_;
     std::vector<unsigned char> pixels(size_t(w) * h * 4);

@@ -12,6 +12,7 @@
 #include "app/desktop/FramePacer.hpp"
 #include "app/desktop/Gl.hpp"
 #include "app/desktop/SceneCollector.hpp"
+#include "app/desktop/UiRenderer.hpp"
 
 namespace zb {
 class World;
@@ -20,7 +21,6 @@ class World;
 namespace zb::desktop {
 
 class SceneRenderer;
-class UiRenderer;
 
 struct WindowOptions {
     int width = 1280, height = 720;
@@ -33,8 +33,10 @@ struct WindowOptions {
 };
 
 // A window on a world: it draws the world's frames (3D, then the UI), feeds it the player's
-// input and keeps the last frame for screen captures. Throws std::runtime_error when no window
-// or OpenGL 3.3 context can be had.
+// input and keeps the last frame for screen captures. A frame that would look exactly like the
+// one on screen is not drawn again, so a still menu or card costs next to nothing; the world
+// still runs every frame. Throws std::runtime_error when no window or OpenGL 3.3 context can be
+// had.
 class DesktopApp {
 public:
     DesktopApp(World& world, const WindowOptions& options);
@@ -44,9 +46,12 @@ public:
 
     // Handles the pending window events; false once the player closed the window.
     bool pumpEvents();
-    // One engine frame of the measured real time (at most 1/3 s), drawn and shown, once it is due.
+    // One engine frame of the measured real time (at most 1/3 s), once it is due; drawn and shown
+    // if it changed.
     void frame();
     void frame(float realDeltaTime);
+    // Frames drawn and shown in the window so far.
+    long framesShown() const { return framesShown_; }
     bool closed() const { return closed_; }
     // A bare clear and swap, nothing of the world: the floor a frame's cost is measured against.
     void presentClear();
@@ -63,10 +68,13 @@ public:
     int drawCalls() const;
 
 private:
-    void render(GLuint target);
+    bool drawIfChanged();
+    void layOut();
+    uint64_t digest() const;
+    void draw(GLuint target);
     int width() const { return std::max(1, drawableWidth_); }
     int height() const { return std::max(1, drawableHeight_); }
-    bool drawMinimap(const UiElement& element);
+    void layOutMinimap(const UiElement& element);
     void updateSizes();
     void ensureFramebuffer();
     void startPacing();
@@ -81,11 +89,16 @@ private:
     FramePacer pacer_;
     SceneCollector collector_;
     SceneFrame sceneFrame_;
+    UiRenderer::CoveredRows covered_;
+    // The digest of the frame on screen; stale once the window's content may have gone.
+    uint64_t shownDigest_ = 0;
+    bool stale_ = true;
+    long framesShown_ = 0;
     int drawableWidth_ = 0, drawableHeight_ = 0, windowWidth_ = 0, windowHeight_ = 0;
     // Where a capture draws the last frame again to read it back.
     GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
     int framebufferWidth_ = 0, framebufferHeight_ = 0;
-    bool drawn_ = false, shown_ = false, closed_ = false;
+    bool rendered_ = false, changed_ = false, shown_ = false, closed_ = false;
     std::chrono::steady_clock::time_point lastFrame_, lastTrim_;
 };
 

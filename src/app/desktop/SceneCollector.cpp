@@ -43,6 +43,21 @@ float halfHeight(const Shape& s) { return s.kind == Shape::Kind::Plane ? 0 : s.s
 
 }  // namespace
 
+void SceneFrame::addTo(FrameDigest& digest) const {
+    for (const auto& batch : batches) digest.add(batch);
+    digest.add(lights);
+    digest.add(terrains.size());
+    for (const TerrainView& t : terrains) {
+        digest.add(t.data);
+        digest.add(t.heightRevision);
+        digest.add(t.weightRevision);
+        digest.add(t.layerColours);
+        digest.add(t.position);
+    }
+    digest.add(camera.has_value());
+    if (camera) digest.add(*camera);
+}
+
 void SceneCollector::addInstance(SceneFrame& out, MeshKind kind, const Mat4& model, Colour colour) {
     out.batch(kind).push_back({model, model.normalMatrix(), colour});
 }
@@ -133,7 +148,9 @@ void SceneCollector::visit(const SceneObject& o, const Mat4& parent, double game
                             Mat4::translation({feet.x, kShadeY, feet.z}) * Mat4::scale(Vec3::one() * figure->height * 0.45f),
                             kShade);
         } else if (auto* terrain = dynamic_cast<const Terrain*>(c.get())) {
-            out.terrains.push_back(terrain);
+            const TerrainData& data = terrain->terrainData();
+            out.terrains.push_back({&data, data.heightRevision(), data.weightRevision(), terrain->layerColours,
+                                    world.origin()});
         } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
             out.lights.push_back({light->kind, world.origin(), world.column(2).normalized(), light->colour,
                                   light->intensity, light->range});

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/FrameDigest.hpp"
 #include "app/desktop/Mat4.hpp"
 #include "app/desktop/Meshes.hpp"
 #include "platform/core/Light.hpp"
@@ -14,6 +15,7 @@ namespace zb {
 class SceneObject;
 class Shape;
 class Terrain;
+class TerrainData;
 class World;
 }  // namespace zb
 
@@ -33,6 +35,15 @@ struct LightData {
     float intensity, range;
 };
 
+// A terrain as drawn: its heights and weights (their revisions tell when they change), where it
+// stands and its layers' colours.
+struct TerrainView {
+    const TerrainData* data;
+    uint64_t heightRevision, weightRevision;
+    std::array<Colour, 4> layerColours;
+    Vec3 position;
+};
+
 struct CameraView {
     Vec3 position;
     Quat rotation;
@@ -43,10 +54,11 @@ struct CameraView {
 struct SceneFrame {
     std::array<std::vector<Instance>, static_cast<size_t>(MeshKind::Count)> batches;
     std::vector<LightData> lights;
-    std::vector<const Terrain*> terrains;
+    std::vector<TerrainView> terrains;
     std::optional<CameraView> camera;
     std::vector<Instance>& batch(MeshKind k) { return batches[static_cast<size_t>(k)]; }
     const std::vector<Instance>& batch(MeshKind k) const { return batches[static_cast<size_t>(k)]; }
+    void addTo(FrameDigest& digest) const;
 };
 
 // Walks the shown objects each frame. Keeps per-wheel roll so wheels turn with distance travelled.

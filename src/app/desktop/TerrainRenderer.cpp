@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/SceneObject.hpp"
-#include "platform/terrain/Terrain.hpp"
+#include "platform/terrain/TerrainData.hpp"
 
 namespace zb::desktop {
 namespace {
@@ -138,7 +138,7 @@ void TerrainRenderer::uploadWeights(Gpu& gpu, const TerrainData& d) {
     gpu.weightRevision = d.weightRevision();
 }
 
-void TerrainRenderer::draw(const std::vector<const Terrain*>& terrains, const Mat4& viewProj, Vec3 sunDirection,
+void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4& viewProj, Vec3 sunDirection,
                            Vec3 sunColour) {
     drawCalls_ = 0;
     for (auto& [data, gpu] : gpu_) gpu.seen = false;
@@ -151,19 +151,19 @@ void TerrainRenderer::draw(const std::vector<const Terrain*>& terrains, const Ma
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    for (const Terrain* terrain : terrains) {
-        const TerrainData& d = terrain->terrainData();
+    for (const TerrainView& terrain : terrains) {
+        const TerrainData& d = *terrain.data;
         Gpu& gpu = gpu_[&d];
         gpu.seen = true;
-        if (gpu.heightRevision != d.heightRevision()) uploadMesh(gpu, d);
-        if (gpu.weightRevision != d.weightRevision()) uploadWeights(gpu, d);
+        if (gpu.heightRevision != terrain.heightRevision) uploadMesh(gpu, d);
+        if (gpu.weightRevision != terrain.weightRevision) uploadWeights(gpu, d);
         float layers[12];
         for (int l = 0; l < 4; ++l) {
-            const Colour& c = terrain->layerColours[l];
+            const Colour& c = terrain.layerColours[l];
             layers[3 * l] = c.r, layers[3 * l + 1] = c.g, layers[3 * l + 2] = c.b;
         }
         glUniform3fv(layers_, 4, layers);
-        const Mat4 model = Mat4::translation(terrain->object().transform().position());
+        const Mat4 model = Mat4::translation(terrain.position);
         glUniformMatrix4fv(model_, 1, GL_FALSE, model.m.data());
         glBindTexture(GL_TEXTURE_2D, gpu.weights);
         glBindVertexArray(gpu.vao);

@@ -5,9 +5,9 @@
 
 #include "app/desktop/Gl.hpp"
 #include "app/desktop/Mat4.hpp"
+#include "app/desktop/SceneCollector.hpp"
 
 namespace zb {
-class Terrain;
 class TerrainData;
 }  // namespace zb
 
@@ -20,7 +20,7 @@ class TerrainRenderer {
 public:
     TerrainRenderer();
     // `sunDirection` is the way the light travels; `sunColour` its colour times intensity.
-    void draw(const std::vector<const Terrain*>& terrains, const Mat4& viewProj, Vec3 sunDirection, Vec3 sunColour);
+    void draw(const std::vector<TerrainView>& terrains, const Mat4& viewProj, Vec3 sunDirection, Vec3 sunColour);
     int lastDrawCalls() const { return drawCalls_; }
 
 private:

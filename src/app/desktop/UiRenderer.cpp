@@ -124,17 +124,70 @@ void UiRenderer::beginPass(int width, int height) {
     glBindVertexArray(vao_);
 }
 
-void UiRenderer::draw(const std::vector<UiElement>& elements, int width, int height, const Overlay& overlay) {
-    beginPass(width, height);
+void UiRenderer::layOut(const std::vector<UiElement>& elements, const Extras& extras) {
+    vertices_.clear();
+    draws_.clear();
+    views_.clear();
     for (const UiElement& e : elements) {
         if (!e.rect) continue;
-        if (e.image) drawImage(*e.rect, *e.image, tinted(e.image->color, e));
-        if (e.rawImage) drawRawImage(*e.rect, *e.rawImage, tinted(e.rawImage->color, e));
-        if (e.text) drawText(*e.rect, *e.text, tinted(e.text->color, e));
-        if (overlay && overlay(e)) beginPass(width, height);
+        if (e.image) layOutImage(*e.rect, *e.image, tinted(e.image->color, e));
+        if (e.rawImage) layOutRawImage(*e.rect, *e.rawImage, tinted(e.rawImage->color, e));
+        if (e.text) layOutText(*e.rect, *e.text, tinted(e.text->color, e));
+        if (extras) extras(e);
     }
-    glBindVertexArray(0);
+    // Pictures no element shows any more.
     std::erase_if(textures_, [](const auto& t) { return t.second.source.expired(); });
+}
+
+void UiRenderer::addTo(FrameDigest& digest) const {
+    digest.add(vertices_);
+    digest.add(draws_);
+    digest.add(views_);
+}
+
+void UiRenderer::draw(int width, int height, const ViewDrawer& drawView) {
+    beginPass(width, height);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(), GL_STREAM_DRAW);
+    auto view = views_.begin();
+    auto viewsBefore = [&](size_t draw) {
+        for (; view != views_.end() && view->beforeDraw == draw; ++view) fillView(*view, width, height, drawView);
+    };
+    for (size_t i = 0; i < draws_.size(); ++i) {
+        viewsBefore(i);
+        const Draw& d = draws_[i];
+        if (d.mode == kGlyphs) font_.bind();
+        if (d.mode == kTexture) glBindTexture(GL_TEXTURE_2D, d.texture);
+        glUniform1i(mode_, d.mode);
+        glUniform4f(colour_, d.colour.r, d.colour.g, d.colour.b, d.colour.a);
+        glUniform4fv(rect_, 1, d.rect);
+        glUniform1f(radius_, d.radius);
+        glUniform1f(radial_, d.radialFill);
+        glDrawArrays(GL_TRIANGLES, GLint(d.first), GLsizei(d.count));
+    }
+    viewsBefore(draws_.size());
+    glBindVertexArray(0);
+}
+
+// The view's rectangle is cleared to its background and drawn into; the UI pass then goes on.
+void UiRenderer::fillView(const View& view, int width, int height, const ViewDrawer& drawView) {
+    const CanvasMapping fit = CanvasMapping::fit(float(width), float(height));
+    const Vec2 topLeft = fit.toWindow({view.area[0], view.area[1]});
+    const auto x = GLint(std::lround(topLeft.x)), w = GLsizei(std::lround(view.area[2] * fit.scale));
+    const auto h = GLsizei(std::lround(view.area[3] * fit.scale));
+    const auto y = GLint(height - std::lround(topLeft.y) - h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glViewport(x, y, w, h);
+    glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (drawView) drawView(view.viewProj);
+    glDisable(GL_SCISSOR_TEST);
+    beginPass(width, height);
+}
+
+void UiRenderer::view(const UiRect& area, Colour background, const Mat4& viewProj) {
+    views_.push_back({draws_.size(), {area.position.x, area.position.y, area.size.x, area.size.y}, background, viewProj});
 }
 
 void UiRenderer::dot(Vec2 c, float d, Colour colour) {
@@ -150,7 +203,7 @@ void UiRenderer::quad(std::vector<Vertex>& out, float x0, float y0, float x1, fl
                            {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}});
 }
 
-void UiRenderer::drawImage(const UiRect& r, const Image& image, Colour colour) {
+void UiRenderer::layOutImage(const UiRect& r, const Image& image, Colour colour) {
     float x0 = r.position.x, y0 = r.position.y, x1 = x0 + r.size.x, y1 = y0 + r.size.y;
     float amount = image.fillAmount(), radial = -1;
     switch (image.fillMethod) {
@@ -167,8 +220,7 @@ void UiRenderer::drawImage(const UiRect& r, const Image& image, Colour colour) {
         quad(v, x0, y0, x1, y1, (x0 - r.position.x) / r.size.x, (y0 - r.position.y) / r.size.y,
              (x1 - r.position.x) / r.size.x, (y1 - r.position.y) / r.size.y);
         turn(v, r.centre(), screenTurn(image.transform().rotation()));
-        glBindTexture(GL_TEXTURE_2D, textureFor(picture));
-        submit(v, kTexture, colour, &r, 0, radial);
+        submit(v, kTexture, colour, &r, 0, radial, &textureFor(picture));
         return;
     }
     quad(v, x0, y0, x1, y1, 0, 0, 1, 1);
@@ -195,15 +247,14 @@ void UiRenderer::turn(std::vector<Vertex>& vertices, Vec2 centre, float radians)
     }
 }
 
-void UiRenderer::drawRawImage(const UiRect& r, const RawImage& raw, Colour colour) {
+void UiRenderer::layOutRawImage(const UiRect& r, const RawImage& raw, Colour colour) {
     std::vector<Vertex> v;
     quad(v, r.position.x, r.position.y, r.position.x + r.size.x, r.position.y + r.size.y, 0, 0, 1, 1);
     if (!raw.texture || raw.texture->width <= 0) {
         submit(v, kSolid, colour);
         return;
     }
-    glBindTexture(GL_TEXTURE_2D, textureFor(raw.texture));
-    submit(v, kTexture, colour);
+    submit(v, kTexture, colour, nullptr, 0, -1, &textureFor(raw.texture));
 }
 
 std::vector<std::vector<uint32_t>> UiRenderer::layoutLines(const std::string& text, float maxWidth) {
@@ -237,7 +288,7 @@ std::vector<std::vector<uint32_t>> UiRenderer::layoutLines(const std::string& te
     return lines;
 }
 
-void UiRenderer::drawText(const UiRect& r, const Text& text, Colour colour) {
+void UiRenderer::layOutText(const UiRect& r, const Text& text, Colour colour) {
     const float scale = text.fontSize / Font::kBakeSize;
     auto lines = layoutLines(text.text, r.size.x / scale);
     std::vector<float> widths;
@@ -264,28 +315,26 @@ void UiRenderer::drawText(const UiRect& r, const Text& text, Colour colour) {
             if (i + 1 < lines[li].size()) x += font_.kerning(lines[li][i], lines[li][i + 1]) * scale;
         }
     }
-    if (v.empty()) return;
-    font_.bind();
-    submit(v, kGlyphs, colour);
+    if (!v.empty()) submit(v, kGlyphs, colour);
 }
 
 void UiRenderer::submit(const std::vector<Vertex>& vertices, int mode, Colour colour, const UiRect* rounded,
-                        float radius, float radialFill) {
-    glUniform1i(mode_, mode);
-    glUniform4f(colour_, colour.r, colour.g, colour.b, colour.a);
-    if (rounded)
-        glUniform4f(rect_, rounded->position.x, rounded->position.y, rounded->size.x, rounded->size.y);
-    glUniform1f(radius_, radius);
-    glUniform1f(radial_, radialFill);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+                        float radius, float radialFill, const CachedTexture* texture) {
+    Draw d{texture ? texture->upload : 0, texture ? texture->name.get() : 0, mode, colour, {0, 0, 0, 0},
+           radius, radialFill, uint32_t(vertices_.size()), uint32_t(vertices.size())};
+    if (rounded) {
+        d.rect[0] = rounded->position.x, d.rect[1] = rounded->position.y;
+        d.rect[2] = rounded->size.x, d.rect[3] = rounded->size.y;
+    }
+    draws_.push_back(d);
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
 }
 
-GLuint UiRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
+// Uploaded while laying out, so that a picture's upload is known to the frame's digest.
+const UiRenderer::CachedTexture& UiRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
     auto it = textures_.find(texture.get());
-    if (it != textures_.end() && !it->second.source.expired()) return it->second.name;
-    CachedTexture cached{texture, makeTexture()};
+    if (it != textures_.end() && !it->second.source.expired()) return it->second;
+    CachedTexture cached{texture, makeTexture(), ++uploads_};
     glBindTexture(GL_TEXTURE_2D, cached.name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -294,9 +343,7 @@ GLuint UiRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture->rgba.data());
-    GLuint name = cached.name;
-    textures_[texture.get()] = std::move(cached);
-    return name;
+    return textures_[texture.get()] = std::move(cached);
 }
 
 }  // namespace zb::desktop

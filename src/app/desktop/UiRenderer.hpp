@@ -6,7 +6,9 @@
 
 #include "app/desktop/CanvasMapping.hpp"
 #include "app/desktop/Font.hpp"
+#include "app/desktop/FrameDigest.hpp"
 #include "app/desktop/Gl.hpp"
+#include "app/desktop/Mat4.hpp"
 #include "platform/core/Shape.hpp"
 #include "platform/math/Quat.hpp"
 #include "platform/ui/Texture.hpp"
@@ -22,15 +24,22 @@ class UiRect;
 namespace zb::desktop {
 
 // Draws the UI draw list over the 3D view, in reference-canvas units letterboxed into the window.
+// A frame is laid out first, into the draws it makes, and drawn after; what it would send to the
+// GPU can so be compared with the last frame before anything is drawn.
 class UiRenderer {
 public:
     explicit UiRenderer(const std::string& fontPath);
-    // Something drawn right after an element (the minimap's view); true if it touched GL state.
-    using Overlay = std::function<bool(const UiElement&)>;
-    void draw(const std::vector<UiElement>& elements, int width, int height, const Overlay& overlay = {});
-    // A round dot centred on a canvas point; only between the passes of draw (inside an overlay).
+    // Lays out this frame's draws; `extras` may add more right after an element (the minimap).
+    using Extras = std::function<void(const UiElement&)>;
+    void layOut(const std::vector<UiElement>& elements, const Extras& extras = {});
+    // While laying out: a round dot centred on a canvas point, and a 3D view filling a canvas
+    // rectangle on a background colour.
     void dot(Vec2 centre, float diameter, Colour colour);
-    void beginPass(int width, int height);
+    void view(const UiRect& area, Colour background, const Mat4& viewProj);
+    // Draws what was laid out into a width × height target; a view's 3D part by `drawView`.
+    using ViewDrawer = std::function<void(const Mat4& viewProj)>;
+    void draw(int width, int height, const ViewDrawer& drawView = {});
+    void addTo(FrameDigest& digest) const;
 
     // What an element is drawn in, after the button tint and the panel alpha.
     static Colour tinted(Colour base, const UiElement& e);
@@ -47,14 +56,33 @@ private:
     struct CachedTexture {
         std::weak_ptr<Texture> source;
         TextureName name;
+        uint64_t upload;  // which upload: a GL name may be reused for another picture
     };
-    void drawImage(const UiRect& rect, const Image& image, Colour colour);
-    void drawRawImage(const UiRect& rect, const RawImage& raw, Colour colour);
-    void drawText(const UiRect& rect, const Text& text, Colour colour);
+    // One draw call: its vertices are `count` from `first` in the frame's vertex list.
+    struct Draw {
+        uint64_t upload;  // 0: no texture
+        GLuint texture;
+        int32_t mode;
+        Colour colour;
+        float rect[4];  // of the rounded panel or the radial fill
+        float radius, radialFill;
+        uint32_t first, count;
+    };
+    struct View {
+        size_t beforeDraw;
+        float area[4];
+        Colour background;
+        Mat4 viewProj;
+    };
+    void beginPass(int width, int height);
+    void fillView(const View& view, int width, int height, const ViewDrawer& drawView);
+    void layOutImage(const UiRect& rect, const Image& image, Colour colour);
+    void layOutRawImage(const UiRect& rect, const RawImage& raw, Colour colour);
+    void layOutText(const UiRect& rect, const Text& text, Colour colour);
     std::vector<std::vector<uint32_t>> layoutLines(const std::string& text, float maxWidth);
     void submit(const std::vector<Vertex>& quads, int mode, Colour colour, const UiRect* rounded = nullptr,
-                float radius = 0, float radialFill = -1);
-    GLuint textureFor(const std::shared_ptr<Texture>& texture);
+                float radius = 0, float radialFill = -1, const CachedTexture* texture = nullptr);
+    const CachedTexture& textureFor(const std::shared_ptr<Texture>& texture);
     static float screenTurn(const Quat& rotation);
     static void turn(std::vector<Vertex>& vertices, Vec2 centre, float radians);
     static void quad(std::vector<Vertex>& out, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
@@ -65,6 +93,10 @@ private:
     Buffer buffer_;
     Font font_;
     std::map<const Texture*, CachedTexture> textures_;
+    uint64_t uploads_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<Draw> draws_;
+    std::vector<View> views_;
     GLint proj_ = -1, mode_ = -1, colour_ = -1, rect_ = -1, radius_ = -1, radial_ = -1;
 };
 
