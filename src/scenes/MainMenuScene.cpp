@@ -75,6 +75,12 @@ void buildBackground(zb::World& world) {
     ui::text(bg, "tagline", {340, 166, 600, 40}, "School days against the clock", 28, {0.1f, 0.2f, 0.4f, 1});
 }
 
+// Reward messages read on the sky under the free-coins box, where the balance they raise is:
+// the free coins' own first, the daily reward's below it with the balance beside it.
+constexpr Rect kFreeCoinsNews{24, 236, 280, 26};
+constexpr Rect kDailyNews{24, 264, 280, 26}, kDailyBalance{312, 264, 160, 26};
+constexpr float kNewsSize = 22;
+
 // The free-coins panel: kept across loads, seen only on the menu.
 void buildFreeCoins(zb::World& world) {
     SceneObject& canvas = ui::canvas(world, "TimeReward", -5);
@@ -92,13 +98,14 @@ void buildFreeCoins(zb::World& world) {
     claim.get<zb::Button>()->interactable = false;
     reward.claimButtom = claim.get<zb::Button>();
     reward.displayText = labelOf(claim);
-    reward.coinText = ui::text(canvas, "coinText", {24, 236, 280, 30}, "", 22, kInk);
+    reward.coinText = ui::text(canvas, "coinText", kFreeCoinsNews, "", kNewsSize, kInk);
 }
 
-// Seven day tiles under `DayCoin`, the countdown bar and the messages.
+// Seven day tiles under `DayCoin`, the countdown bar and the messages (kept under the panel, but
+// shown by the free coins: the panel's foot is over the road).
 // Its manager sits outside the main canvas, so that it starts with the scene.
 void buildDailyReward(SceneObject& main) {
-    SceneObject& panel = picture(main, "DailyReward", {24, 476, 960, 232}, kPanel, "panel");
+    SceneObject& panel = picture(main, "DailyReward", {24, 476, 960, 172}, kPanel, "panel");
     auto& daily = main.world().create("DailyRewardManage").add<DailyRewardManage>();
     daily.mode = myEnum::DeviceTime;
     ui::text(panel, "dailyTitle", {44, 484, 300, 40}, "Daily Reward", 32, kGold).align = zb::Text::Align::Left;
@@ -121,8 +128,10 @@ void buildDailyReward(SceneObject& main) {
         ui::text(day, "amount", {tile.x, tile.y + 80, tile.w, 28}, std::to_string(coins[i]), 24, kGold);
     }
     daily.DayCoin = days;
-    daily.coinText = ui::text(panel, "coinText", {44, 646, 600, 50}, "", 26, kWhite);
-    daily.scoreText = ui::text(panel, "scoreText", {660, 646, 310, 50}, "", 26, kGold);
+    daily.coinText = ui::text(panel, "coinText", kDailyNews, "", kNewsSize, kInk);
+    zb::Text& balance = ui::text(panel, "scoreText", kDailyBalance, "", kNewsSize, kInk);
+    balance.align = zb::Text::Align::Left;
+    daily.scoreText = balance;
 }
 
 // Five grey stars to tap, each with its gold star over it; the answer button below.
@@ -170,9 +179,9 @@ zb::Canvas& buildMainCanvas(zb::World& world, mainmenu& menu) {
     opButton(main, menu, "PlayLevel", {490, 250, 300, 110}, kGreen, "PLAY");
     opButton(main, menu, "startGame", {510, 380, 260, 80}, kOrange, "GARAGE");
 
-    opButton(main, menu, "more", {24, 256, 280, 60}, kBlue, "More Games");
-    ui::button(main, "shareText", {24, 326, 280, 60}, kBlue, "Share", zb::Operations::bind(sharer, "shareText"));
-    opButton(main, menu, "Exiitscreen", {24, 396, 280, 60}, kRed, "Exit");
+    opButton(main, menu, "more", {24, 300, 280, 50}, kBlue, "More Games");
+    ui::button(main, "shareText", {24, 358, 280, 50}, kBlue, "Share", zb::Operations::bind(sharer, "shareText"));
+    opButton(main, menu, "Exiitscreen", {24, 416, 280, 50}, kRed, "Exit");
     // The studio's other games, in the gaps the menu leaves.
     promotiles::tile(main, "promoNative", {806, 290, 156, 156}, AdType::Native);
     promotiles::tile(main, "promoInterstitial", {976, 280, 280, 158}, AdType::Intersitital);
