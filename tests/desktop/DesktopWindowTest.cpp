@@ -349,7 +349,8 @@ TEST_F(DesktopWindow, TheTerrainDrawsInTwoSeasons) {
 }
 
 // A frame that would look like the one on screen is not drawn again (a still menu costs next to
-// nothing); whatever changes what it shows, or what the window holds, has the next one drawn.
+// nothing), nor one whose objects moved by a fraction of a pixel since; whatever changes what it
+// shows, or what the window holds, has the next one drawn.
 TEST_F(DesktopWindow, DrawsAFrameOnlyWhenWhatItShowsChanged) {
     auto& box = world_->create("Box");
     box.add<zb::Shape>(zb::Shape::Kind::Box, zb::Vec3{1, 1, 1}, zb::Colour{0.9f, 0.1f, 0.1f, 1});
@@ -369,6 +370,12 @@ TEST_F(DesktopWindow, DrawsAFrameOnlyWhenWhatItShowsChanged) {
     EXPECT_EQ(drawnAfter([] {}), 0) << "a still frame is drawn again";
     EXPECT_EQ(drawnAfter([&] { text.text = "Go"; }), 1) << "a new text";
     EXPECT_EQ(drawnAfter([&] { box.transform().setPosition({0, 0.5f, 0}); }), 1) << "a moved box";
+    EXPECT_EQ(drawnAfter([&] { box.transform().setPosition({0, 0.5001f, 0}); }), 0) << "a move too small to see";
+    long drifting = 0;
+    for (int step = 1; step <= 50; ++step)
+        drifting += drawnAfter([&] { box.transform().setPosition({0, 0.5f + 0.001f * float(step), 0}); });
+    EXPECT_GT(drifting, 0) << "a slow drift is never shown";
+    EXPECT_LT(drifting, 50) << "each step of a slow drift is drawn";
     EXPECT_EQ(drawnAfter([&] { label.get<zb::UiRect>()->position.x = 120; }), 1) << "a moved label";
     EXPECT_EQ(drawnAfter([&] { app_->presentClear(); }), 1) << "the window drawn over";
     EXPECT_EQ(drawnAfter([&] {

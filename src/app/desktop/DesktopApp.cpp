@@ -27,6 +27,9 @@ namespace zb::desktop {
 namespace {
 
 constexpr float kMaxFrameTime = 1.0f / 3;
+// Things that moved less than this on screen since the frame shown do not have it drawn again
+// (an idle figure breathing far off behind a card).
+constexpr float kUnseenShift = 0.25f;
 constexpr int kDefaultRefreshRate = 60;  // when the display does not say
 constexpr std::chrono::seconds kTrimPeriod{5};
 constexpr float kMinimapInset = 6;          // canvas units of the frame left around the view
@@ -169,11 +172,22 @@ void DesktopApp::frame(float realDeltaTime) {
 bool DesktopApp::drawIfChanged() {
     layOut();
     const uint64_t now = digest();
-    if (!stale_ && now == shownDigest_) return false;
+    if (!stale_ && now == shownDigest_ && sceneFrame_.drawnAlike(shownScene_, screenViews(), kUnseenShift))
+        return false;
     draw(0);
     shownDigest_ = now;
+    shownScene_ = sceneFrame_;
     stale_ = false;
     return true;
+}
+
+std::vector<ScreenView> DesktopApp::screenViews() const {
+    std::vector<ScreenView> views;
+    if (sceneFrame_.camera)
+        views.push_back({SceneRenderer::viewProjection(*sceneFrame_.camera, width(), height()), float(width()),
+                         float(height())});
+    ui_->addScreenViews(views, width(), height());
+    return views;
 }
 
 void DesktopApp::presentClear() {

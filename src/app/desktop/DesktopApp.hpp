@@ -69,6 +69,7 @@ public:
 
 private:
     bool drawIfChanged();
+    std::vector<ScreenView> screenViews() const;
     void layOut();
     uint64_t digest() const;
     void draw(GLuint target);
@@ -90,8 +91,9 @@ private:
     SceneCollector collector_;
     SceneFrame sceneFrame_;
     UiRenderer::CoveredRows covered_;
-    // The digest of the frame on screen; stale once the window's content may have gone.
+    // The frame on screen, its digest and its scene; stale once the window's content may have gone.
     uint64_t shownDigest_ = 0;
+    SceneFrame shownScene_;
     bool stale_ = true;
     long framesShown_ = 0;
     int drawableWidth_ = 0, drawableHeight_ = 0, windowWidth_ = 0, windowHeight_ = 0;

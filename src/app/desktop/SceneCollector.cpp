@@ -41,10 +41,51 @@ Vec3 shapeScale(const Shape& s) {
 
 float halfHeight(const Shape& s) { return s.kind == Shape::Kind::Plane ? 0 : s.size.y / 2; }
 
+// The corners of a mesh's bounds in clip space: every mesh is within ±1 on each axis (Meshes.hpp).
+using ClipCorners = std::array<std::array<float, 4>, 8>;
+
+ClipCorners clipCorners(const Mat4& modelViewProj) {
+    ClipCorners out{};
+    for (int corner = 0; corner < 8; ++corner) {
+        const float c[4] = {corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f, 1};
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k) out[corner][row] += modelViewProj.at(row, k) * c[k];
+    }
+    return out;
+}
+
+// All corners beyond one of the six clip planes: nothing of it is drawn.
+bool outOfView(const ClipCorners& corners) {
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.0f, 1.0f})
+            if (std::all_of(corners.begin(), corners.end(),
+                            [&](const auto& p) { return side * p[size_t(axis)] > p[3]; }))
+                return true;
+    return false;
+}
+
+// How far apart on screen, in pixels, a mesh's bounds are drawn by two model-view-projections.
+float screenShift(const Mat4& a, const Mat4& b, const ScreenView& view) {
+    constexpr float kNearEye = 1e-3f;
+    const ClipCorners ca = clipCorners(a), cb = clipCorners(b);
+    if (outOfView(ca) && outOfView(cb)) return 0;
+    float shift = 0;
+    for (size_t i = 0; i < ca.size(); ++i) {
+        const auto &pa = ca[i], &pb = cb[i];
+        if (pa[3] < kNearEye || pb[3] < kNearEye) return INFINITY;  // partly behind the eye
+        shift = std::max({shift, std::fabs(pa[0] / pa[3] - pb[0] / pb[3]) * view.width / 2,
+                          std::fabs(pa[1] / pa[3] - pb[1] / pb[3]) * view.height / 2});
+    }
+    return shift;
+}
+
 }  // namespace
 
 void SceneFrame::addTo(FrameDigest& digest) const {
-    for (const auto& batch : batches) digest.add(batch);
+    for (const auto& batch : batches) {
+        digest.add(batch.size());
+        for (const Instance& i : batch) digest.add(i.colour);
+    }
     digest.add(lights);
     digest.add(terrains.size());
     for (const TerrainView& t : terrains) {
@@ -56,6 +97,17 @@ void SceneFrame::addTo(FrameDigest& digest) const {
     }
     digest.add(camera.has_value());
     if (camera) digest.add(*camera);
+}
+
+bool SceneFrame::drawnAlike(const SceneFrame& shown, const std::vector<ScreenView>& views, float pixels) const {
+    for (size_t k = 0; k < batches.size(); ++k)
+        for (size_t i = 0; i < batches[k].size() && i < shown.batches[k].size(); ++i) {
+            const Mat4 &now = batches[k][i].model, &then = shown.batches[k][i].model;
+            if (now.m == then.m) continue;
+            for (const ScreenView& v : views)
+                if (screenShift(v.viewProj * now, v.viewProj * then, v) >= pixels) return false;
+        }
+    return true;
 }
 
 void SceneCollector::addInstance(SceneFrame& out, MeshKind kind, const Mat4& model, Colour colour) {

@@ -50,6 +50,12 @@ struct CameraView {
     float fieldOfView = 60, nearClip = 0.1f, farClip = 1000;
 };
 
+// A view the scene is drawn through, and the size in pixels of what it fills.
+struct ScreenView {
+    Mat4 viewProj;
+    float width, height;
+};
+
 // What a frame shows, read from the world without touching the GPU.
 struct SceneFrame {
     std::array<std::vector<Instance>, static_cast<size_t>(MeshKind::Count)> batches;
@@ -58,7 +64,12 @@ struct SceneFrame {
     std::optional<CameraView> camera;
     std::vector<Instance>& batch(MeshKind k) { return batches[static_cast<size_t>(k)]; }
     const std::vector<Instance>& batch(MeshKind k) const { return batches[static_cast<size_t>(k)]; }
+    // All of it but where the instances are: that is for drawnAlike.
     void addTo(FrameDigest& digest) const;
+    // True when, through every view, no instance is a given number of pixels or more from where it
+    // is in `shown`, a frame of the same instances (same digest); one near or behind the eye
+    // counts as moved.
+    bool drawnAlike(const SceneFrame& shown, const std::vector<ScreenView>& views, float pixels) const;
 };
 
 // Walks the shown objects each frame. Keeps per-wheel roll so wheels turn with distance travelled.

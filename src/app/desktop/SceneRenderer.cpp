@@ -153,12 +153,15 @@ void SceneRenderer::draw(const SceneFrame& frame, int width, int height, int cov
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const int shown = height - coveredTop - coveredBottom;
     if (!frame.camera || width <= 0 || shown <= 0) return;
-    const CameraView& cam = *frame.camera;
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, coveredBottom, width, shown);
-    drawFrom(frame, Mat4::perspective(cam.fieldOfView, float(width) / float(height), cam.nearClip, cam.farClip) *
-                        Mat4::viewFromPose(cam.position, cam.rotation));
+    drawFrom(frame, viewProjection(*frame.camera, width, height));
     glDisable(GL_SCISSOR_TEST);
+}
+
+Mat4 SceneRenderer::viewProjection(const CameraView& cam, int width, int height) {
+    return Mat4::perspective(cam.fieldOfView, float(width) / float(height), cam.nearClip, cam.farClip) *
+           Mat4::viewFromPose(cam.position, cam.rotation);
 }
 
 SceneRenderer::LitProgram& SceneRenderer::litProgram(int pointLights) {

@@ -22,6 +22,8 @@ public:
     void draw(const SceneFrame& frame, int width, int height, int coveredTop = 0, int coveredBottom = 0);
     // Draws into the current viewport through another view (the minimap's), without clearing.
     void drawFrom(const SceneFrame& frame, const Mat4& viewProj);
+    // The camera's view and projection into a width × height target.
+    static Mat4 viewProjection(const CameraView& camera, int width, int height);
     int lastDrawCalls() const { return drawCalls_ + terrain_.lastDrawCalls(); }
 
 private:

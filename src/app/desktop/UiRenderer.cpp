@@ -145,6 +145,11 @@ void UiRenderer::addTo(FrameDigest& digest) const {
     digest.add(views_);
 }
 
+void UiRenderer::addScreenViews(std::vector<ScreenView>& out, int width, int height) const {
+    const float scale = CanvasMapping::fit(float(width), float(height)).scale;
+    for (const View& v : views_) out.push_back({v.viewProj, v.area[2] * scale, v.area[3] * scale});
+}
+
 void UiRenderer::draw(int width, int height, const ViewDrawer& drawView) {
     beginPass(width, height);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);

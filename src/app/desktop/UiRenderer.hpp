@@ -9,6 +9,7 @@
 #include "app/desktop/FrameDigest.hpp"
 #include "app/desktop/Gl.hpp"
 #include "app/desktop/Mat4.hpp"
+#include "app/desktop/SceneCollector.hpp"
 #include "platform/core/Shape.hpp"
 #include "platform/math/Quat.hpp"
 #include "platform/ui/Texture.hpp"
@@ -40,6 +41,8 @@ public:
     using ViewDrawer = std::function<void(const Mat4& viewProj)>;
     void draw(int width, int height, const ViewDrawer& drawView = {});
     void addTo(FrameDigest& digest) const;
+    // The 3D views laid out, as they fill a width × height target.
+    void addScreenViews(std::vector<ScreenView>& out, int width, int height) const;
 
     // What an element is drawn in, after the button tint and the panel alpha.
     static Colour tinted(Colour base, const UiElement& e);
