@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "app/desktop/SceneRenderer.hpp"
 #include "platform/core/World.hpp"
 #include "platform/packages/Minimap.hpp"
+#include "platform/ui/Pictures.hpp"
 #include "platform/ui/UiRect.hpp"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -48,6 +50,8 @@ void tuneAllocator() {
 DesktopApp::DesktopApp(World& world, const WindowOptions& options)
     : world_(world), options_(options), input_(world.input()) {
     tuneAllocator();
+    // The pictures are painted while SDL and the GL driver load, rather than on the first frame.
+    std::jthread painter(Pictures::paintAll);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) throw sdlError("SDL video");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace zb {
 
@@ -32,6 +33,15 @@ std::shared_ptr<Texture> Pictures::find(const std::string& name) {
     if (it == entries().end()) return nullptr;
     if (!it->second.painted) it->second.painted = std::make_shared<Texture>(it->second.paint());
     return it->second.painted;
+}
+
+void Pictures::paintAll() {
+    std::vector<std::string> names;
+    {
+        std::lock_guard lock(guard());
+        for (const auto& [name, entry] : entries()) names.push_back(name);
+    }
+    for (const std::string& name : names) find(name);
 }
 
 }  // namespace zb

@@ -19,6 +19,9 @@ public:
     };
     // Null when no picture has that name.
     static std::shared_ptr<Texture> find(const std::string& name);
+    // Paints every picture not painted yet, ahead of its first use (the window does it on a
+    // thread of its own while it opens).
+    static void paintAll();
 };
 
 }  // namespace zb
