@@ -4,13 +4,16 @@
 
 namespace {
 
+// Goals and kids that a step destroys are held by Ref: a destroyed object is freed, so only a
+// Ref can tell it is gone.
+
 TEST(PersonCheckPoint, RemovesTheGoalAndShowsTheNextOne) {
     MissionWorld m(4);
-    zb::SceneObject& first = m.goal("CheckPoint1", "CheckPoint");
+    zb::Ref<zb::SceneObject> first = m.goal("CheckPoint1", "CheckPoint");
     zb::SceneObject& second = m.goal("CheckPoint2", "CheckPoint");
-    m.enter(m.bus, first);
+    m.enter(m.bus, *first);
     m.run(0.05);
-    EXPECT_FALSE(first.alive());
+    EXPECT_FALSE(first);
     EXPECT_TRUE(second.shown());
     EXPECT_EQ(m.goals->child(0), &second);
     m.enter(m.bus, second);  // the last goal: nothing left to show, nothing fails
@@ -21,10 +24,10 @@ TEST(PersonCheckPoint, RemovesTheGoalAndShowsTheNextOne) {
 
 TEST(PersonHazards, DestroyBusAndHitFailAtOnceDetectATenthLater) {
     MissionWorld m(11);
-    zb::SceneObject& verge = m.goal("Verge", "DestroyBus");
-    m.enter(m.bus, verge);
+    zb::Ref<zb::SceneObject> verge = m.goal("Verge", "DestroyBus");
+    m.enter(m.bus, *verge);
     EXPECT_TRUE(m.gm.damage);
-    EXPECT_TRUE(verge.alive());
+    EXPECT_TRUE(verge);
 
     m.gm.damage = false;
     zb::SceneObject& cone = m.w.create("Cone");
@@ -63,10 +66,10 @@ class PersonKidPick : public ::testing::TestWithParam<StopCase> {};
 TEST_P(PersonKidPick, SnapsTheBusShowsTheKidAndHandsTheControlsBack) {
     const StopCase c = GetParam();
     MissionWorld m(c.level);
-    zb::SceneObject& stop = m.goal("BusStop1", "KidPick", {10, 1.3f, 30}, 15);
+    zb::Ref<zb::SceneObject> stop = m.goal("BusStop1", "KidPick", {10, 1.3f, 30}, 15);
     zb::SceneObject& next = m.goal("SchoolGate", "finishLine");
-    zb::SceneObject& kid = m.kid("Kid1");
-    m.enter(m.bus, stop);
+    zb::Ref<zb::SceneObject> kid = m.kid("Kid1");
+    m.enter(m.bus, *stop);
     EXPECT_NEAR(m.gm.playerCar[0]->transform().position().z, 30, 1e-4);
     EXPECT_NEAR(m.gm.playerCar[0]->transform().angles().y, 15, 1e-3);
     EXPECT_TRUE(next.shown());
@@ -79,18 +82,18 @@ TEST_P(PersonKidPick, SnapsTheBusShowsTheKidAndHandsTheControlsBack) {
     if (c.viewFrom > 0) {
         at(c.viewFrom - 0.05);
         EXPECT_EQ(m.camera().Switch, 0);
-        EXPECT_EQ(kid.shown(), c.kidShownAt < c.viewFrom);
+        EXPECT_EQ(kid->shown(), c.kidShownAt < c.viewFrom);
     }
     at(c.viewFrom + 0.05);
     EXPECT_EQ(m.camera().Switch, 2);
     at(c.kidShownAt + 0.05);
-    EXPECT_TRUE(kid.shown());
+    EXPECT_TRUE(kid->shown());
     at(c.length - 0.05);
-    EXPECT_FALSE(stop.alive());
+    EXPECT_FALSE(stop);
     EXPECT_EQ(m.camera().Switch, 2);
     EXPECT_FALSE(m.gm.vehicleControlsCanvas->enabled());
     at(c.length + 0.3);
-    EXPECT_FALSE(kid.alive());
+    EXPECT_FALSE(kid);
     EXPECT_EQ(m.camera().Switch, 0);
     EXPECT_FLOAT_EQ(m.busDrag(), 0.05f);
     EXPECT_TRUE(m.gm.vehicleControlsCanvas->enabled());
@@ -106,15 +109,15 @@ TEST(PersonKidPick, EachStopRemovesTheKidItShowedNotTheNextOne) {
     MissionWorld m(2);
     zb::SceneObject& first = m.goal("BusStop1", "KidPick");
     zb::SceneObject& second = m.goal("BusStop2", "KidPick");
-    zb::SceneObject& kid1 = m.kid("Kid1");
-    zb::SceneObject& kid2 = m.kid("Kid2");
+    zb::Ref<zb::SceneObject> kid1 = m.kid("Kid1");
+    zb::Ref<zb::SceneObject> kid2 = m.kid("Kid2");
     m.enter(m.bus, first);
     m.run(1);
     m.enter(m.bus, second);  // within the first stop: both show the waiting kid
     m.run(7);
-    EXPECT_FALSE(kid1.alive());
-    EXPECT_TRUE(kid2.alive());
-    EXPECT_FALSE(kid2.shown());
+    EXPECT_FALSE(kid1);
+    ASSERT_TRUE(kid2);
+    EXPECT_FALSE(kid2->shown());
     EXPECT_EQ(m.errors(), 0);
 }
 
@@ -129,31 +132,31 @@ TEST(PersonKidPick, AStopWithoutAKidStillHandsTheControlsBack) {
 TEST(PersonParking, BothHalvesAtOnceWinSixSecondsLaterAndTheBlinkTurnsGreen) {
     MissionWorld m(4);
     zb::SceneObject& bay = m.goal("ParkingBay", "Parking");
-    zb::SceneObject& front = m.w.create("FrontZone", &bay);
-    front.setTag("Front");
-    front.add<zb::BoxCollider>(zb::Vec3{3, 3, 3}, true);
+    zb::Ref<zb::SceneObject> front = m.w.create("FrontZone", &bay);
+    front->setTag("Front");
+    front->add<zb::BoxCollider>(zb::Vec3{3, 3, 3}, true);
     zb::SceneObject& back = m.w.create("BackZone", &bay);
     back.setTag("Back");
     back.add<zb::BoxCollider>(zb::Vec3{3, 3, 3}, true);
     m.gm.parkBlink->setShown(false);
 
-    m.stay(m.bus, front);
+    m.stay(m.bus, *front);
     EXPECT_FALSE(m.gm.parkBlink->shown());
-    m.leave(m.bus, front);  // out again before the back half: both flags cleared
+    m.leave(m.bus, *front);  // out again before the back half: both flags cleared
     m.stay(m.bus, back);
     EXPECT_FALSE(m.bus.Front);
     EXPECT_TRUE(m.bus.Back);
     EXPECT_FALSE(m.gm.parkBlink->shown());
 
-    m.stay(m.bus, front);
+    m.stay(m.bus, *front);
     EXPECT_FALSE(m.bus.Front);
     EXPECT_TRUE(m.gm.parkBlink->shown());
-    EXPECT_FALSE(front.shown());
+    EXPECT_FALSE(front->shown());
     EXPECT_FLOAT_EQ(m.busDrag(), 100);
     std::vector<double> wins = m.winsDuring(6.5);
     ASSERT_EQ(wins.size(), 1u);
     EXPECT_NEAR(wins[0], 6, 0.05);
-    EXPECT_FALSE(front.alive());
+    EXPECT_FALSE(front);
     EXPECT_FALSE(m.gm.parkBlink->get<zb::Animator>()->enabled());
     zb::Colour green = m.gm.parkBlink->get<zb::Image>()->color;
     EXPECT_EQ(green.r, 0);
@@ -175,16 +178,16 @@ class PersonBusClean : public ::testing::TestWithParam<CleanCase> {};
 TEST_P(PersonBusClean, TheZoneNameSaysWhichDirtGoes) {
     const CleanCase c = GetParam();
     MissionWorld m(6);
-    zb::SceneObject& zone = m.goal(c.zone, "BusClean", {}, 90);
+    zb::Ref<zb::SceneObject> zone = m.goal(c.zone, "BusClean", {}, 90);
     zb::SceneObject& next = m.goal("Next", "BusClean");
-    m.enter(m.walker, zone);
+    m.enter(m.walker, *zone);
     EXPECT_FALSE(m.stickOn() && c.mud >= 0);
     EXPECT_NEAR(m.gm.Character->transform().angles().y, 90, 1e-3);
     EXPECT_EQ(next.shown(), c.advances);
     std::vector<double> wins = m.winsDuring(1.6);
     EXPECT_EQ(wins.size(), c.wins ? 1u : 0u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(m.gm.mud[i].get() == nullptr, i == c.mud) << "mud" << i + 1;
-    EXPECT_EQ(zone.alive(), c.mud < 0);
+    EXPECT_EQ(bool(zone), c.mud < 0);
     // The last spot ends the level with the stick off; every other name hands it back.
     EXPECT_EQ(m.stickOn(), !c.wins);
     EXPECT_EQ(m.flag("pick"), c.wins);
@@ -212,9 +215,9 @@ TEST(PersonPick, BookOrBucketByLevelAfterOneAndAHalfSeconds) {
         MissionWorld m(level);
         m.gm.book->setShown(false);
         m.gm.Bucket->setShown(false);
-        zb::SceneObject& shelf = m.goal("BookShelf", "BookPick", {}, 180);
+        zb::Ref<zb::SceneObject> shelf = m.goal("BookShelf", "BookPick", {}, 180);
         zb::SceneObject& desk = m.goal("ClassDesk", "finishLine");
-        m.enter(m.walker, shelf);
+        m.enter(m.walker, *shelf);
         EXPECT_FALSE(m.stickOn());
         EXPECT_TRUE(m.flag("pick"));
         EXPECT_FALSE(m.gm.SprintBtn->shown());
@@ -224,7 +227,7 @@ TEST(PersonPick, BookOrBucketByLevelAfterOneAndAHalfSeconds) {
         m.run(0.2);
         EXPECT_EQ(m.gm.book->shown(), level == 5) << level;
         EXPECT_EQ(m.gm.Bucket->shown(), level == 6) << level;
-        EXPECT_FALSE(shelf.alive());
+        EXPECT_FALSE(shelf);
         EXPECT_FALSE(m.flag("pick"));
         EXPECT_TRUE(m.stickOn() && m.gm.SprintBtn->shown());
     }
@@ -257,23 +260,23 @@ TEST(PersonWash, TheWalkerStandsAtTheBasinAndTheWashButtonShows) {
     MissionWorld m(1);
     m.gm.washBtn->setShown(false);
     m.lw.animator(*m.gm.Character).setBool("walk", true);
-    zb::SceneObject& basin = m.goal("WashBasin", "WashFace", {-14.5f, 0, 3}, 180);
-    m.enter(m.walker, basin);
+    zb::Ref<zb::SceneObject> basin = m.goal("WashBasin", "WashFace", {-14.5f, 0, 3}, 180);
+    m.enter(m.walker, *basin);
     EXPECT_FALSE(m.flag("walk"));
     EXPECT_FALSE(m.stickOn());
     EXPECT_FALSE(m.gm.SprintBtn->shown());
     EXPECT_NEAR(m.gm.Character->transform().position().x, -14.5f, 1e-4);
     EXPECT_TRUE(m.gm.washBtn->shown());
     m.run(0.05);
-    EXPECT_FALSE(basin.alive());
+    EXPECT_FALSE(basin);
     EXPECT_TRUE(m.winsDuring(5).empty());  // the wash button ends the level
 }
 
 TEST(PersonBoarding, TheDriverTakesTheWheelOneSecondAfterTheDoor) {
     MissionWorld m(2);
-    zb::SceneObject& door = m.goal("BusDoor", "sit");
+    zb::Ref<zb::SceneObject> door = m.goal("BusDoor", "sit");
     m.goal("BusStop1", "KidPick");
-    m.enter(m.walker, door);
+    m.enter(m.walker, *door);
     EXPECT_EQ(m.gm.map->get<zb::Minimap>()->followTarget.get(), m.gm.playerCar[0].get());
     EXPECT_FALSE(m.stickOn());
     EXPECT_TRUE(m.goals->child(1)->shown());
@@ -282,7 +285,7 @@ TEST(PersonBoarding, TheDriverTakesTheWheelOneSecondAfterTheDoor) {
     m.run(0.2);
     EXPECT_EQ(m.camera().target.get(), m.gm.playerCar[0].get());
     EXPECT_FALSE(m.gm.SprintBtn->shown());
-    EXPECT_FALSE(door.alive());
+    EXPECT_FALSE(door);
 }
 
 TEST(PersonFinishLine, TheBusIsSlowedAWalkerStandsIdle) {
