@@ -47,10 +47,14 @@ TEST(DesktopPacing, HoldsASteadyCapWithoutVsyncAndZeroLiftsIt) {
     capped.fps = 12;  // an explicit cap turns vsync off: the pacing alone holds the rate
     std::vector<double> paced = frameIntervals(capped, 1.5);
     if (paced.empty()) GTEST_SKIP() << "no window";
-    EXPECT_NEAR(double(paced.size()), 1.5 * 12, 3);
-    EXPECT_NEAR(median(paced), 1.0 / 12, 0.01);
     const auto [shortest, longest] = std::minmax_element(paced.begin(), paced.end());
     EXPECT_GT(*shortest, 0.5 / 12) << "a frame came early";
+#ifdef ZEMBROOK_SANITIZED
+    // Instrumented frames may take longer than the cap allows: only "never early" holds there.
+    GTEST_SKIP() << "the rates are not measured in the sanitizer build";
+#endif
+    EXPECT_NEAR(double(paced.size()), 1.5 * 12, 3);
+    EXPECT_NEAR(median(paced), 1.0 / 12, 0.01);
     EXPECT_LT(*longest, 3.0 / 12) << "a frame came very late";
 
     zb::desktop::WindowOptions uncapped;
