@@ -29,7 +29,12 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string soundsDir) {
     return std::unique_ptr<MixerAudio>(new MixerAudio(std::move(soundsDir)));
 }
 
-MixerAudio::MixerAudio(std::string soundsDir) : dir_(std::move(soundsDir)), opener_([this] { openDevice(); }) {}
+// SDL frees a thread's error text only for threads it started itself: this one lets it go.
+MixerAudio::MixerAudio(std::string soundsDir)
+    : dir_(std::move(soundsDir)), opener_([this] {
+          openDevice();
+          SDL_TLSCleanup();
+      }) {}
 
 // Without a device the sound system is left open, unused: closing it would wait up to a tenth
 // of a second for its device watcher, and the game's exit would wait on that.
