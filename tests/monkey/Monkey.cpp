@@ -28,7 +28,8 @@ int Monkey::run() {
                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds_));
     try {
         while (budgetLeft()) {
-            if (!world_ || world_->system().quitRequested() || lifeLeft_-- <= 0) startApp();
+            if (!world_ || world_->system().quitRequested() || lifeLeft_ == 0) startApp();
+            --lifeLeft_;
             ++actions_;
             act();
         }
