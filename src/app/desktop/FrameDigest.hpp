@@ -19,7 +19,7 @@ public:
             mix(word);
         }
         uint64_t tail = 0;
-        std::memcpy(&tail, bytes, size);
+        if (size) std::memcpy(&tail, bytes, size);  // an empty vector's data may be null
         mix(tail ^ (uint64_t(size) << 56));
     }
     template <class T>
