@@ -33,10 +33,10 @@ struct WindowOptions {
 };
 
 // A window on a world: it draws the world's frames (3D, then the UI), feeds it the player's
-// input and keeps the last frame for screen captures. A frame that would look exactly like the
-// one on screen is not drawn again, so a still menu or card costs next to nothing; the world
-// still runs every frame. Throws std::runtime_error when no window or OpenGL 3.3 context can be
-// had.
+// input and keeps the last frame for screen captures. A frame that would look like the one on
+// screen (nothing in it changed, or moved by less than a quarter of a pixel) is not drawn again,
+// so a still menu or card costs little; the world still runs every frame. Throws
+// std::runtime_error when no window or OpenGL 3.3 context can be had.
 class DesktopApp {
 public:
     DesktopApp(World& world, const WindowOptions& options);
