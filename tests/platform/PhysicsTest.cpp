@@ -394,3 +394,45 @@ TEST(PhysicsLifetime, PartsAndBodiesComingAndGoing) {
     EXPECT_EQ(zoneLog.events.size(), heard);  // out at once: no stay, no leave
     EXPECT_EQ(w.physics().raycast({0, 10, 0}, {0, -1, 0}, 20, ~0u), std::nullopt);
 }
+
+// The physics world keeps what it worked out for colliders that did not change; every change to
+// what a collider's place and shape depend on must still reach the next step's rays.
+TEST(PhysicsRaycast, SeesEveryChangeToAColliderItsObjectOrItsAncestors) {
+    World w;
+    SceneObject& shelf = place(w, "shelf", {0, 0, 5});
+    SceneObject& crate = w.create("crate", &shelf);
+    auto& box = crate.add<BoxCollider>(Vec3{2, 2, 2});
+    auto distance = [&] {
+        w.frame(kStep);
+        auto hit = w.physics().raycast({0, 0, 0}, {0, 0, 1}, 50, ~0u);
+        return hit ? hit->distance : -1.0f;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float distance;  // -1: no hit
+    };
+    for (const Case& c : std::vector<Case>{
+             {"as built", [] {}, 4},
+             {"parent moved", [&] { shelf.transform().translate({0, 0, 3}); }, 7},
+             {"disabled", [&] { box.enabled = false; }, -1},
+             {"parent moved while disabled", [&] { shelf.transform().translate({0, 0, 1}); }, -1},
+             {"enabled again", [&] { box.enabled = true; }, 8},
+             {"parent hidden", [&] { shelf.setShown(false); }, -1},
+             {"parent moved while hidden", [&] { shelf.transform().translate({0, 0, -2}); }, -1},
+             {"parent shown again", [&] { shelf.setShown(true); }, 6},
+             {"grown", [&] { box.size = {2, 2, 4}; }, 5},
+             {"centre moved", [&] { box.center = {0, 0, 1}; }, 6},
+             {"parent scaled", [&] { shelf.transform().setLocalScale({1, 1, 0.5f}); }, 6.5f},
+             {"made a zone", [&] { box.isTrigger = true; }, -1},
+             {"solid again", [&] { box.isTrigger = false; }, 6.5f},
+             {"carried by a body", [&] { body(shelf, true); }, 6.5f},
+             {"body moved", [&] { shelf.transform().translate({0, 0, 1}); }, 7.5f},
+             {"body taken off", [&] { shelf.remove(*shelf.get<RigidBody>()); }, 7.5f},
+             {"moved under a new parent", [&] { crate.transform().setParent(&place(w, "cart", {0, 0, 20}), false); }, 19},
+         }) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_NEAR(distance(), c.distance, 1e-3f);
+    }
+}

@@ -29,6 +29,7 @@ bool SceneObject::shownInHierarchy() const {
 void SceneObject::setShown(bool shown) {
     if (shown_ == shown) return;
     shown_ = shown;
+    transform_.moved();
     world_.refreshSubtree(*this);
 }
 

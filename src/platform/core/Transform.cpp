@@ -7,16 +7,23 @@
 
 namespace zb {
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->transform().transformPoint(localPosition_) : localPosition_;
+void Transform::refresh() const {
+    if (parent_) {
+        const WorldPose& up = parent_->transform().pose();
+        pose_.position = up.position + up.rotation * localPosition_.scaled(up.scale);
+        pose_.rotation = up.rotation * localRotation_;
+        pose_.scale = up.scale.scaled(localScale_);
+    } else {
+        pose_ = {localPosition_, localRotation_, localScale_};
+    }
+    stale_ = false;
 }
 
-Quat Transform::rotation() const {
-    return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 Transform::worldScale() const {
-    return parent_ ? parent_->transform().worldScale().scaled(localScale_) : localScale_;
+void Transform::moved() {
+    if (stale_) return;
+    stale_ = true;
+    ++revision_;
+    for (SceneObject* c : children_) c->transform().moved();
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -30,12 +37,11 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 }
 
 void Transform::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->transform().inverseTransformPoint(world) : world;
+    setLocalPosition(parent_ ? parent_->transform().inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(Quat world) {
-    Quat r = parent_ ? parent_->transform().rotation().inverse() * world : world;
-    localRotation_ = r.normalized();
+    setLocalRotation(parent_ ? parent_->transform().rotation().inverse() * world : world);
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -59,6 +65,7 @@ void Transform::setParent(SceneObject* parent, bool keepWorldPose) {
     }
     parent_ = parent;
     if (parent_) parent_->transform().children_.push_back(&owner_);
+    moved();
     if (keepWorldPose) {
         setPosition(pos);
         setRotation(rot);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Quat.hpp"
@@ -9,6 +10,8 @@ namespace zb {
 class SceneObject;
 
 // Where an object is: local position, rotation and scale under its parent, and its ordered children.
+// The world pose is kept and worked out again only after it or an ancestor changed, since deep
+// hierarchies are read many times a frame.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -16,14 +19,23 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        moved();
+    }
+    void setLocalRotation(Quat r) {
+        localRotation_ = r.normalized();
+        moved();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved();
+    }
     void setLocalAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 worldScale() const;
+    Vec3 position() const { return pose().position; }
+    Quat rotation() const { return pose().rotation; }
+    Vec3 worldScale() const { return pose().scale; }
     Vec3 angles() const { return rotation().angles(); }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
@@ -49,13 +61,39 @@ public:
     SceneObject* child(int index) const;
     bool isDescendantOf(const SceneObject& ancestor) const;
 
+    // Changes whenever the world pose may have changed (it or an ancestor moved, or it changed
+    // parent) and whenever it or an ancestor was shown, hidden or doomed: what a cache of anything
+    // worked out from its place in the scene compares.
+    uint64_t revision() const {
+        pose();  // from a fresh pose on, the next change is counted
+        return revision_;
+    }
+
 private:
+    friend class SceneObject;
+    friend class World;
+    struct WorldPose {
+        Vec3 position{};
+        Quat rotation{};
+        Vec3 scale = Vec3::one();
+    };
+    const WorldPose& pose() const {
+        if (stale_) refresh();
+        return pose_;
+    }
+    void refresh() const;
+    // Marks its subtree stale; a stale transform's descendants are all stale already.
+    void moved();
+
     SceneObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
+    mutable WorldPose pose_;
+    mutable bool stale_ = false;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace zb

@@ -125,7 +125,10 @@ SceneObject& World::create(std::string name, SceneObject* parent) {
 
 void World::destroy(SceneObject& object, float delay) {
     if (object.destroyRequested_) return;
-    if (delay <= 0) object.destroyRequested_ = true;
+    if (delay <= 0) {
+        object.destroyRequested_ = true;
+        object.transform_.moved();
+    }
     pendingDestroy_.push_back({Ref<SceneObject>(object), time_.time + std::max(0.0f, delay)});
 }
 

@@ -25,6 +25,7 @@ struct Vec3 {
     Vec3& operator-=(Vec3 o) { return *this = *this - o; }
     Vec3& operator*=(float s) { return *this = *this * s; }
     constexpr bool operator==(const Vec3&) const = default;
+    constexpr float operator[](int axis) const { return axis == 0 ? x : axis == 1 ? y : z; }
 
     constexpr float dot(Vec3 o) const { return x * o.x + y * o.y + z * o.z; }
     constexpr Vec3 cross(Vec3 o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }

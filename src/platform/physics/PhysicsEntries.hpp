@@ -1,5 +1,6 @@
 #pragma once
 // What the physics world keeps per collider and rigid body; shared by its source files only.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -34,6 +35,9 @@ struct ShapeKey {
 };
 
 ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 worldScale);
+// A shape's own size fields (box size; sphere radius; capsule radius and height). A terrain's
+// heights are its own, so its shape is looked at every step.
+Vec3 shapeFieldsOf(ShapeKind kind, const Collider& c);
 std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key, const Collider& c);
 
 // What a Bullet object's user pointer leads to. Objects others add to Bullet's world directly
@@ -60,6 +64,17 @@ struct ColliderEntry : Proxy {
     // The pose last given to its own object, to skip unmoved ones cheaply.
     Vec3 position{};
     Quat rotation{};
+    // What its last sync read; the same again means the same outcome, so most colliders, which
+    // never move, cost a few comparisons a step.
+    struct Inputs {
+        uint64_t revision = UINT64_MAX;  // its transform's
+        uint64_t bodies = UINT64_MAX;    // the registered bodies'
+        Vec3 center{};
+        Vec3 fields{};
+        bool enabled = false;
+        bool trigger = false;
+        bool operator==(const Inputs&) const = default;
+    } seen;
 };
 
 // A collider's shape placed in its body's frame (the body object's pose, unscaled).
@@ -94,7 +109,7 @@ struct PhysicsBody : Proxy {
 ColliderEntry* entryAt(const btCollisionObject* o, int index);
 
 // The first collider on a mask layer that a ray enters, passing zones and `ignore`'s colliders.
-std::optional<RayHit> castRay(btBroadphaseInterface& broadphase, Vec3 origin, Vec3 direction, float length,
+std::optional<RayHit> castRay(const btDbvtBroadphase& broadphase, Vec3 origin, Vec3 direction, float length,
                               uint32_t layerMask, const PhysicsBody* ignore);
 
 }  // namespace zb

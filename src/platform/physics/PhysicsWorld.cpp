@@ -143,9 +143,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void syncCollider(ColliderEntry& e) {
         Collider& c = *e.collider;
         SceneObject& obj = c.object();
+        const Transform& t = obj.transform();
+        ColliderEntry::Inputs now{t.revision(), bodiesRevision, c.center, shapeFieldsOf(e.kind, c), c.enabled, c.isTrigger};
+        if (now == e.seen && e.kind != ShapeKind::Terrain) return repeatSync(e);
+        e.seen = now;
         e.active = e.kind != ShapeKind::None && c.enabled && takesPart(obj);
         if (!e.active) return leaveWorld(e);
-        const Transform& t = obj.transform();
         ShapeKey key = shapeKeyOf(e.kind, c, t.worldScale());
         if (!e.shape || !(key == e.key)) {
             leaveWorld(e);
@@ -176,6 +179,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (e.inWorld) dynamics.updateSingleAabb(e.object.get());
         }
         if (!e.inWorld) enterWorld(e);
+    }
+
+    // What the last sync did for a collider whose inputs are unchanged: only a body's part is
+    // handed over again, as the body's parts are gathered afresh each sync.
+    void repeatSync(ColliderEntry& e) {
+        if (e.active && e.owner && !e.zone) e.owner->nextParts.push_back(partOf(e, *e.owner));
     }
 
     // Collider::attachedRigidBody over the registered bodies, without a cast per component.
@@ -402,6 +411,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed once compounds let go
     std::vector<Touch> touching;                             // pairs at the last step, sorted
     uint64_t nextSerial = 0;
+    uint64_t bodiesRevision = 0;  // counts bodies coming and going
     double accumulated = 0;
     uint64_t syncedFrame = UINT64_MAX;
     bool aabbsStale = true;
@@ -455,6 +465,7 @@ void PhysicsWorld::remove(Collider& collider) {
 }
 
 void PhysicsWorld::add(RigidBody& body) {
+    ++impl_->bodiesRevision;
     impl_->bodies.push_back(std::make_unique<PhysicsBody>(body));
     body.body_ = impl_->bodies.back().get();
 }
@@ -463,6 +474,7 @@ void PhysicsWorld::remove(RigidBody& body) {
     Impl& m = *impl_;
     auto it = std::find_if(m.bodies.begin(), m.bodies.end(), [&](const auto& b) { return b->rb == &body; });
     if (it == m.bodies.end()) return;
+    ++m.bodiesRevision;
     PhysicsBody& b = **it;
     m.leaveWorld(b);
     for (auto& e : m.colliders) {
