@@ -56,6 +56,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     component->world_ = &world_;
     Component& added = *component;
     components_.push_back(std::move(component));
+    componentsChanged();
     world_.componentAdded(added);
     added.attached();
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.hpp"
@@ -48,9 +50,14 @@ public:
     }
     template <class T>
     T* get() const {
+        for (const Found& f : found_)
+            if (f.type == &typeid(T)) return static_cast<T*>(f.component);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        found_[nextFound_] = {&typeid(T), found};
+        nextFound_ = (nextFound_ + 1) % found_.size();
+        return found;
     }
     template <class T>
     T* getInChildren(bool includeHidden = false) const;
@@ -78,6 +85,15 @@ private:
     bool keptAcrossLoads_ = false;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
+    // The latest answers of get<T>, as game code asks the same few several times a frame; they
+    // hold until a component comes or goes.
+    struct Found {
+        const std::type_info* type = nullptr;
+        void* component = nullptr;  // already cast to that type, or none
+    };
+    mutable std::array<Found, 2> found_{};
+    mutable size_t nextFound_ = 0;
+    void componentsChanged() { found_ = {}; }
     LifeToken life_ = std::make_shared<Liveness>();
 };
 

@@ -83,13 +83,14 @@ void World::frame(float realDeltaTime) {
 }
 // ---------------------------------------------------------------------------------------------
 
-// Runs a routine over a snapshot of `list`; those whose routine turned out to be the empty
-// default leave the list.
+// Runs a routine over those in `list` when the pass began: what joins during it is appended and
+// first runs next frame, and nothing leaves the list before the pass ends. Those whose routine
+// turned out to be the empty default leave it then.
 template <class Call>
 void World::runRoutine(std::vector<Behaviour*>& list, bool Behaviour::*unused, const char* moment, Call call) {
-    snapshot_.assign(list.begin(), list.end());
     bool dropped = false;
-    for (Behaviour* b : snapshot_) {
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Behaviour* b = list[i];
         if (!b->live_ || !b->started_) continue;
         guarded(*b, moment, [b, &call] { call(b); });
         dropped |= b->*unused;
@@ -183,6 +184,7 @@ void World::removeComponent(Component& component) {
     auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });
     removed_.push_back(std::move(*it));
     owned.erase(it);
+    component.object().componentsChanged();
 }
 
 void World::refreshBehaviour(Behaviour& b) {
@@ -197,6 +199,7 @@ void World::refreshBehaviour(Behaviour& b) {
     bool live = shown && b.enabled_ && b.alive();
     if (live == b.live_) return;
     b.live_ = live;
+    startsDue_ |= live && !b.started_;
     if (live) guarded(b, "onEnable", [&b] { b.onEnable(); });
     else guarded(b, "onDisable", [&b] { b.onDisable(); });
 }
@@ -207,11 +210,12 @@ void World::refreshSubtree(SceneObject& root) {
     for (SceneObject* child : std::vector(root.transform().children())) refreshSubtree(*child);
 }
 
+// Over those unstarted when the pass began, as runRoutine; most frames none came alive.
 void World::startBehaviours() {
-    snapshot_.assign(unstarted_.begin(), unstarted_.end());
+    if (!std::exchange(startsDue_, false)) return;
     bool started = false;
-    for (Behaviour* b : snapshot_)
-        if (b->live_ && !b->started_) {
+    for (size_t i = 0, n = unstarted_.size(); i < n; ++i)
+        if (Behaviour* b = unstarted_[i]; b->live_ && !b->started_) {
             b->started_ = started = true;
             guarded(*b, "onStart", [b] { b->onStart(); });
         }

@@ -142,12 +142,12 @@ private:
     // Subsets of behaviours_ in the same order, so that a frame touches only those with something
     // to do: not started yet, and those whose onFrame / onLateFrame is their own.
     std::vector<Behaviour*> unstarted_, framers_, lateFramers_;
-    std::vector<Behaviour*> snapshot_;  // the pass being run; frames do not nest
     std::unique_ptr<PhysicsWorld> physics_;
     Scenes scenes_{*this};
     SequenceQueue sequences_;
     std::vector<Running> candidates_;  // the sequences a frame looks at, in start order
     bool ownersDied_ = false;          // objects were destroyed since sequences were last swept
+    bool startsDue_ = false;           // an unstarted behaviour came alive since the last start pass
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<std::unique_ptr<Component>> removed_;  // freed at the next sweep
     std::function<void()> renderHook_;
