@@ -23,6 +23,7 @@ void Transform::moved() {
     if (stale_) return;
     stale_ = true;
     ++revision_;
+    for (bool* changed : watchers_) *changed = true;
     for (SceneObject* c : children_) c->transform().moved();
 }
 

@@ -69,6 +69,12 @@ public:
         return revision_;
     }
 
+    // Raises the flag whenever the revision changes, for a cache that would rather not read the
+    // transform to learn that nothing changed; it lowers the flag itself and reads the pose
+    // after, so that the next change raises it again. Whoever watches stops before it goes.
+    void watch(bool& changed) { watchers_.push_back(&changed); }
+    void unwatch(bool& changed) { std::erase(watchers_, &changed); }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -91,6 +97,7 @@ private:
     Vec3 localScale_ = Vec3::one();
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
+    std::vector<bool*> watchers_;
     mutable WorldPose pose_;
     mutable bool stale_ = false;
     uint64_t revision_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/SceneObject.hpp"
+
 #include "platform/terrain/Terrain.hpp"
 #include "platform/terrain/TerrainCollider.hpp"
 
@@ -76,6 +78,12 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key, const Collider&
     }
     return nullptr;
 }
+
+ColliderEntry::ColliderEntry(Collider& c, uint64_t n) : Proxy{false}, collider(&c), kind(kindOf(c)), serial(n) {
+    c.transform().watch(placeChanged);
+}
+
+ColliderEntry::~ColliderEntry() { collider->transform().unwatch(placeChanged); }
 
 PhysicsBody::PhysicsBody(RigidBody& r) : Proxy{true}, rb(&r) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get());

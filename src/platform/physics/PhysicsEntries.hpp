@@ -47,34 +47,39 @@ struct Proxy {
 };
 
 struct ColliderEntry : Proxy {
-    ColliderEntry(Collider& c, uint64_t n) : Proxy{false}, collider(&c), kind(kindOf(c)), serial(n) {}
+    ColliderEntry(Collider& c, uint64_t n);
+    ~ColliderEntry();
+    ColliderEntry(const ColliderEntry&) = delete;
+    ColliderEntry& operator=(const ColliderEntry&) = delete;
     Collider* collider;
     ShapeKind kind;
-    uint64_t serial;  // registration order: stable keys and a deterministic event order
-    std::unique_ptr<btCollisionShape> shape;
-    ShapeKey key;
-    // Its own Bullet object, used when it is static or a zone; a solid collider of a rigid body
-    // is a child shape of that body's compound instead.
-    std::unique_ptr<btCollisionObject> object = std::make_unique<btCollisionObject>();
-    bool inWorld = false;
+    // Raised by its object's transform whenever its place may have changed (moved, re-parented,
+    // shown, hidden or doomed, itself or an ancestor), so that an unmoved one is not read.
+    bool placeChanged = true;
     bool active = false;  // took part at the last sync
     bool zone = false;
-    PhysicsBody* owner = nullptr;   // the rigid body it moves with
-    PhysicsBody* partOf = nullptr;  // the body whose compound holds its shape
-    // The pose last given to its own object, to skip unmoved ones cheaply.
-    Vec3 position{};
-    Quat rotation{};
-    // What its last sync read; the same again means the same outcome, so most colliders, which
-    // never move, cost a few comparisons a step.
+    bool inWorld = false;
+    // What else its last sync read; with its place unchanged, the same again means the same
+    // outcome, so most colliders, which never move, cost a few comparisons a step.
     struct Inputs {
-        uint64_t revision = UINT64_MAX;  // its transform's
-        uint64_t bodies = UINT64_MAX;    // the registered bodies'
+        uint64_t bodies = UINT64_MAX;  // the registered bodies' revision
         Vec3 center{};
         Vec3 fields{};
         bool enabled = false;
         bool trigger = false;
         bool operator==(const Inputs&) const = default;
     } seen;
+    PhysicsBody* owner = nullptr;   // the rigid body it moves with
+    PhysicsBody* partOf = nullptr;  // the body whose compound holds its shape
+    uint64_t serial;                // registration order: stable keys and a deterministic event order
+    std::unique_ptr<btCollisionShape> shape;
+    ShapeKey key;
+    // Its own Bullet object, used when it is static or a zone; a solid collider of a rigid body
+    // is a child shape of that body's compound instead.
+    std::unique_ptr<btCollisionObject> object = std::make_unique<btCollisionObject>();
+    // The pose last given to its own object, to skip unmoved ones cheaply.
+    Vec3 position{};
+    Quat rotation{};
 };
 
 // A collider's shape placed in its body's frame (the body object's pose, unscaled).

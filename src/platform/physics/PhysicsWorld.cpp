@@ -142,10 +142,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     void syncCollider(ColliderEntry& e) {
         Collider& c = *e.collider;
+        ColliderEntry::Inputs now{bodiesRevision, c.center, shapeFieldsOf(e.kind, c), c.enabled, c.isTrigger};
+        if (!e.placeChanged && now == e.seen && e.kind != ShapeKind::Terrain) return repeatSync(e);
         SceneObject& obj = c.object();
         const Transform& t = obj.transform();
-        ColliderEntry::Inputs now{t.revision(), bodiesRevision, c.center, shapeFieldsOf(e.kind, c), c.enabled, c.isTrigger};
-        if (now == e.seen && e.kind != ShapeKind::Terrain) return repeatSync(e);
+        t.position();  // a fresh pose, so that the next change raises the flag again
+        e.placeChanged = false;
         e.seen = now;
         e.active = e.kind != ShapeKind::None && c.enabled && takesPart(obj);
         if (!e.active) return leaveWorld(e);
