@@ -198,7 +198,6 @@ void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
     for (const LightData& l : frame.lights)
         if (l.kind == Light::Kind::Directional || reachesView(l, viewProj)) lights.push_back(l);
     if (frame.lights.empty()) lights.push_back(defaultSun());
-    drawTerrains(frame, viewProj, lights);
     auto points = std::count_if(lights.begin(), lights.end(), [](const LightData& l) { return l.kind != Light::Kind::Directional; });
     const LitProgram& lit = litProgram(static_cast<int>(std::min<long>(points, kMaxLights)));
     glUseProgram(lit.program);
@@ -214,6 +213,8 @@ void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
     glDisable(GL_BLEND);
     for (size_t k = 0; k < meshes_.size(); ++k)
         if (static_cast<MeshKind>(k) != MeshKind::Disc) drawBatch(static_cast<MeshKind>(k), frame.batches[k]);
+    // The ground after what stands on it: the depth test then spares shading the ground they hide.
+    drawTerrains(frame, viewProj, lights);
 
     glUseProgram(shade_.program);
     glUniformMatrix4fv(shade_.viewProj, 1, GL_FALSE, viewProj.m.data());
