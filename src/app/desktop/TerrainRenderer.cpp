@@ -1,26 +1,33 @@
 #include "app/desktop/TerrainRenderer.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
+#include "app/desktop/TerrainMesh.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/terrain/TerrainData.hpp"
 
 namespace zb::desktop {
 namespace {
 
+// Light per vertex, as for the rest of the scene: the ground's slopes are gentle and its cells small.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aCell;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
 out vec3 vWorld;
-out vec3 vNormal;
+out vec3 vLight;
 out vec2 vCell;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = aNormal;
+    vec3 n = normalize(aNormal);
+    vLight = mix(vec3(0.28, 0.26, 0.24), vec3(0.42, 0.45, 0.52), n.y * 0.5 + 0.5) + uSunColour * max(dot(n, -uSunDir), 0.0);
     vCell = aCell;
     gl_Position = uViewProj * world;
 }
@@ -30,12 +37,10 @@ void main() {
 // fields read as ground; the layers blend by the cell's weights, renormalised for drawing only.
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vCell;
 uniform sampler2D uWeights;
 uniform vec3 uLayers[4];
-uniform vec3 uSunDir;
-uniform vec3 uSunColour;
 out vec4 fragColour;
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
@@ -52,22 +57,40 @@ void main() {
     float grain = noise(vWorld.xz * 0.7) * 0.6 + noise(vWorld.xz * 3.1) * 0.4;
     vec3 ground = (w.r * uLayers[0] * (0.85 + 0.3 * grain) + w.g * uLayers[1] * (0.96 + 0.06 * grain) +
                    w.b * uLayers[2] * (0.9 + 0.2 * grain) + w.a * uLayers[3] * (0.8 + 0.4 * grain)) / sum;
-    vec3 n = normalize(vNormal);
-    vec3 light = mix(vec3(0.28, 0.26, 0.24), vec3(0.42, 0.45, 0.52), n.y * 0.5 + 0.5);
-    light += uSunColour * max(dot(n, -uSunDir), 0.0);
-    fragColour = vec4(ground * light, 1.0);
+    fragColour = vec4(ground * vLight, 1.0);
 }
 )";
 
-constexpr int kVertexFloats = 8;  // position, normal, cell coordinate
+constexpr int kVertexFloats = TerrainMesh::kVertexFloats;
 
-Vec3 cornerNormal(const TerrainData& d, int x, int z) {
-    const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, d.cellsX());
-    const int z0 = std::max(z - 1, 0), z1 = std::min(z + 1, d.cellsZ());
-    const float s = d.cellSize();
-    return Vec3{-(d.height(x1, z) - d.height(x0, z)) / ((x1 - x0) * s), 1,
-                -(d.height(x, z1) - d.height(x, z0)) / ((z1 - z0) * s)}
-        .normalized();
+// Where the eye is nearest to a chunk's box, as clip-space depth, or nothing when the box lies
+// wholly beyond one side of the view.
+std::optional<float> nearestDepth(const Mat4& clip, Vec3 low, Vec3 high) {
+    int outside[6] = {};
+    float nearest = INFINITY;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p{corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z};
+        float c[4];
+        for (int r = 0; r < 4; ++r) c[r] = clip.at(r, 0) * p.x + clip.at(r, 1) * p.y + clip.at(r, 2) * p.z + clip.at(r, 3);
+        for (int axis = 0; axis < 3; ++axis) {
+            outside[2 * axis] += c[axis] < -c[3];
+            outside[2 * axis + 1] += c[axis] > c[3];
+        }
+        nearest = std::min(nearest, std::max(c[3], 0.0f));
+    }
+    for (int plane : outside)
+        if (plane == 8) return std::nullopt;
+    return nearest;
+}
+
+// The coarsest detail whose largest height error stays within four pixels at that depth, for a
+// 720-pixel-high view of 60 degrees (a larger window sees a little more of the error).
+size_t detailFor(const TerrainMesh::Chunk& chunk, float depth) {
+    constexpr float kPixelsPerUnitAtUnitDepth = 620, kPixels = 4;
+    size_t d = 0;
+    while (d + 1 < chunk.details.size() && chunk.details[d + 1].error * kPixelsPerUnitAtUnitDepth <= kPixels * depth)
+        ++d;
+    return d;
 }
 
 }  // namespace
@@ -82,22 +105,7 @@ TerrainRenderer::TerrainRenderer() : program_(linkProgram(kVertex, kFragment)) {
 }
 
 void TerrainRenderer::uploadMesh(Gpu& gpu, const TerrainData& d) {
-    std::vector<float> vertices;
-    vertices.reserve(size_t(d.cellsX() + 1) * (d.cellsZ() + 1) * kVertexFloats);
-    for (int z = 0; z <= d.cellsZ(); ++z)
-        for (int x = 0; x <= d.cellsX(); ++x) {
-            const Vec3 n = cornerNormal(d, x, z);
-            vertices.insert(vertices.end(), {x * d.cellSize(), d.height(x, z), z * d.cellSize(), n.x, n.y, n.z,
-                                             float(x) / d.cellsX(), float(z) / d.cellsZ()});
-        }
-    // The same two triangles per cell as the physics: split from (x + 1, z) to (x, z + 1).
-    std::vector<uint32_t> indices;
-    const uint32_t row = d.cellsX() + 1;
-    for (int z = 0; z < d.cellsZ(); ++z)
-        for (int x = 0; x < d.cellsX(); ++x) {
-            const uint32_t a = z * row + x, b = a + 1, c = a + row, e = c + 1;
-            indices.insert(indices.end(), {a, c, b, b, c, e});
-        }
+    const TerrainMesh mesh(d);
     if (!gpu.vao) {
         gpu.vao = makeVertexArray();
         gpu.vertices = makeBuffer();
@@ -105,16 +113,17 @@ void TerrainRenderer::uploadMesh(Gpu& gpu, const TerrainData& d) {
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-    glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(float), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, mesh.vertices().size() * sizeof(float), mesh.vertices().data(), GL_STATIC_DRAW);
     for (GLuint a = 0; a < 3; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, a == 2 ? 2 : 3, GL_FLOAT, GL_FALSE, kVertexFloats * sizeof(float),
                               reinterpret_cast<void*>(a * 3 * sizeof(float)));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices().size() * sizeof(uint32_t), mesh.indices().data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
-    gpu.indexCount = static_cast<GLsizei>(indices.size());
+    gpu.chunks = mesh.chunks();
     gpu.heightRevision = d.heightRevision();
 }
 
@@ -167,12 +176,22 @@ void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4&
         glUniformMatrix4fv(model_, 1, GL_FALSE, model.m.data());
         glBindTexture(GL_TEXTURE_2D, gpu.weights);
         glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls_;
+        drawChunks(gpu, viewProj * model);
     }
     std::erase_if(gpu_, [](const auto& entry) { return !entry.second.seen; });
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
+}
+
+void TerrainRenderer::drawChunks(const Gpu& gpu, const Mat4& clip) {
+    for (const TerrainMesh::Chunk& chunk : gpu.chunks) {
+        const std::optional<float> depth = nearestDepth(clip, chunk.low, chunk.high);
+        if (!depth) continue;
+        const TerrainMesh::Range& r = chunk.details[detailFor(chunk, *depth)];
+        glDrawRangeElements(GL_TRIANGLES, r.firstVertex, r.lastVertex, static_cast<GLsizei>(r.indexCount),
+                            GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(r.firstIndex) * sizeof(uint32_t)));
+        ++drawCalls_;
+    }
 }
 
 }  // namespace zb::desktop

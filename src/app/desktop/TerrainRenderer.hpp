@@ -6,6 +6,7 @@
 #include "app/desktop/Gl.hpp"
 #include "app/desktop/Mat4.hpp"
 #include "app/desktop/SceneCollector.hpp"
+#include "app/desktop/TerrainMesh.hpp"
 
 namespace zb {
 class TerrainData;
@@ -13,7 +14,7 @@ class TerrainData;
 
 namespace zb::desktop {
 
-// A terrain drawn as one mesh of its heights; its layer-weight map is a texture with one texel
+// A terrain drawn chunk by chunk, each at the detail its distance asks for; its layer-weight map is a texture with one texel
 // per cell, and the fragment blends the four layers' colours by it. Meshes and maps are kept
 // per terrain and rebuilt only when its heights or weights change.
 class TerrainRenderer {
@@ -28,12 +29,13 @@ private:
         VertexArray vao;
         Buffer vertices, indices;
         TextureName weights;
-        GLsizei indexCount = 0;
+        std::vector<TerrainMesh::Chunk> chunks;
         uint64_t heightRevision = UINT64_MAX, weightRevision = UINT64_MAX;
         bool seen = false;
     };
     static void uploadMesh(Gpu& gpu, const TerrainData& data);
     static void uploadWeights(Gpu& gpu, const TerrainData& data);
+    void drawChunks(const Gpu& gpu, const Mat4& clip);
 
     Program program_;
     GLint viewProj_ = -1, model_ = -1, sunDir_ = -1, sunColour_ = -1, layers_ = -1, weightMap_ = -1;

@@ -1,0 +1,117 @@
+#include "app/desktop/TerrainMesh.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/terrain/TerrainData.hpp"
+
+namespace zb::desktop {
+namespace {
+
+Vec3 cornerNormal(const TerrainData& d, int x, int z) {
+    const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, d.cellsX());
+    const int z0 = std::max(z - 1, 0), z1 = std::min(z + 1, d.cellsZ());
+    const float s = d.cellSize();
+    return Vec3{-(d.height(x1, z) - d.height(x0, z)) / ((x1 - x0) * s), 1,
+                -(d.height(x, z1) - d.height(x, z0)) / ((z1 - z0) * s)}
+        .normalized();
+}
+
+// The grid lines a detail keeps between two chunk edges: every `step`-th and the far edge.
+std::vector<int> lines(int from, int to, int step) {
+    std::vector<int> kept;
+    for (int v = from; v < to; v += step) kept.push_back(v);
+    kept.push_back(to);
+    return kept;
+}
+
+constexpr float kSkirtMargin = 0.2f;
+
+}  // namespace
+
+TerrainMesh::TerrainMesh(const TerrainData& data) : data_(data) {
+    for (int z0 = 0; z0 < data.cellsZ(); z0 += kChunkCells)
+        for (int x0 = 0; x0 < data.cellsX(); x0 += kChunkCells) {
+            const int x1 = std::min(x0 + kChunkCells, data.cellsX()), z1 = std::min(z0 + kChunkCells, data.cellsZ());
+            float lowest = data.height(x0, z0), highest = lowest;
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    lowest = std::min(lowest, data.height(x, z));
+                    highest = std::max(highest, data.height(x, z));
+                }
+            // A gap beside a coarser neighbour is never deeper than the chunk's own rise.
+            const float skirt = highest - lowest + kSkirtMargin;
+            Chunk chunk;
+            chunk.low = {x0 * data.cellSize(), lowest - skirt, z0 * data.cellSize()};
+            chunk.high = {x1 * data.cellSize(), highest, z1 * data.cellSize()};
+            for (size_t d = 0; d < kSteps.size(); ++d) chunk.details[d] = addDetail(x0, z0, x1, z1, kSteps[d], skirt);
+            chunks_.push_back(chunk);
+        }
+}
+
+uint32_t TerrainMesh::addVertex(int x, int z, float drop) {
+    const Vec3 n = cornerNormal(data_, x, z);
+    vertices_.insert(vertices_.end(), {x * data_.cellSize(), data_.height(x, z) - drop, z * data_.cellSize(), n.x, n.y,
+                                       n.z, float(x) / data_.cellsX(), float(z) / data_.cellsZ()});
+    return static_cast<uint32_t>(vertices_.size() / kVertexFloats - 1);
+}
+
+TerrainMesh::Range TerrainMesh::addDetail(int x0, int z0, int x1, int z1, int step, float skirtDepth) {
+    Range range;
+    range.firstIndex = static_cast<uint32_t>(indices_.size());
+    range.firstVertex = static_cast<uint32_t>(vertices_.size() / kVertexFloats);
+    const std::vector<int> xs = lines(x0, x1, step), zs = lines(z0, z1, step);
+    const uint32_t row = static_cast<uint32_t>(xs.size());
+    for (int z : zs)
+        for (int x : xs) addVertex(x, z, 0);
+    // The same split as the physics: each quad from its (x + 1, z) corner to its (x, z + 1) one.
+    for (uint32_t j = 0; j + 1 < zs.size(); ++j)
+        for (uint32_t i = 0; i + 1 < row; ++i) {
+            const uint32_t a = range.firstVertex + j * row + i, b = a + 1, c = a + row, e = c + 1;
+            indices_.insert(indices_.end(), {a, c, b, b, c, e});
+        }
+    // The skirt: each edge's vertices again, lowered, joined to the edge by a strip of quads.
+    auto skirt = [&](auto cornerAt, size_t count) {
+        uint32_t previousTop = 0, previousFoot = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const auto [x, z, top] = cornerAt(k);
+            const uint32_t foot = addVertex(x, z, skirtDepth);
+            if (k > 0) indices_.insert(indices_.end(), {previousTop, previousFoot, top, top, previousFoot, foot});
+            previousTop = top, previousFoot = foot;
+        }
+    };
+    const uint32_t first = range.firstVertex, lastRow = first + (zs.size() - 1) * row;
+    struct Corner {
+        int x, z;
+        uint32_t vertex;
+    };
+    skirt([&](size_t k) { return Corner{xs[k], z0, first + uint32_t(k)}; }, xs.size());
+    skirt([&](size_t k) { return Corner{xs[k], z1, lastRow + uint32_t(k)}; }, xs.size());
+    skirt([&](size_t k) { return Corner{x0, zs[k], first + uint32_t(k) * row}; }, zs.size());
+    skirt([&](size_t k) { return Corner{x1, zs[k], first + uint32_t(k) * row + row - 1}; }, zs.size());
+    range.indexCount = static_cast<uint32_t>(indices_.size()) - range.firstIndex;
+    range.error = heightError(xs, zs);
+    range.lastVertex = static_cast<uint32_t>(vertices_.size() / kVertexFloats - 1);
+    return range;
+}
+
+// Each grid height against the detail's triangle over it, split as the cells are.
+float TerrainMesh::heightError(const std::vector<int>& xs, const std::vector<int>& zs) const {
+    float worst = 0;
+    for (size_t j = 0; j + 1 < zs.size(); ++j)
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const int xa = xs[i], xb = xs[i + 1], za = zs[j], zb = zs[j + 1];
+            const float ha = data_.height(xa, za), hb = data_.height(xb, za), hc = data_.height(xa, zb),
+                        he = data_.height(xb, zb);
+            for (int z = za; z <= zb; ++z)
+                for (int x = xa; x <= xb; ++x) {
+                    const float u = float(x - xa) / (xb - xa), v = float(z - za) / (zb - za);
+                    const float surface = u + v <= 1 ? ha + u * (hb - ha) + v * (hc - ha)
+                                                     : he + (1 - u) * (hc - he) + (1 - v) * (hb - he);
+                    worst = std::max(worst, std::fabs(data_.height(x, z) - surface));
+                }
+        }
+    return worst;
+}
+
+}  // namespace zb::desktop

@@ -1,0 +1,51 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Vec3.hpp"
+
+namespace zb {
+class TerrainData;
+}  // namespace zb
+
+namespace zb::desktop {
+
+// A terrain's drawing mesh, cut into square chunks, each at a few levels of detail. A chunk's
+// detail is chosen per frame by how far its error would show at its distance, and a chunk out of view is not drawn: the software
+// renderer shades every vertex it is given on the thread that draws, so the whole grid every frame
+// cost more than the rest of the scene. Each chunk has a skirt hanging from its edges so that a
+// coarse chunk beside a fine one shows no gap.
+class TerrainMesh {
+public:
+    static constexpr int kChunkCells = 32;
+    static constexpr std::array<int, 4> kSteps = {1, 2, 4, 8};  // cells per triangle pair, per detail
+    static constexpr int kVertexFloats = 8;                     // position, normal, cell coordinate
+
+    struct Range {
+        uint32_t firstIndex = 0, indexCount = 0, firstVertex = 0, lastVertex = 0;
+        float error = 0;  // the most any grid height stands off this detail's surface
+    };
+    struct Chunk {
+        Vec3 low, high;  // bounds in the terrain's frame, skirt included
+        std::array<Range, kSteps.size()> details;
+    };
+
+    explicit TerrainMesh(const TerrainData& data);
+
+    const std::vector<float>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    const std::vector<Chunk>& chunks() const { return chunks_; }
+
+private:
+    Range addDetail(int x0, int z0, int x1, int z1, int step, float skirtDepth);
+    uint32_t addVertex(int x, int z, float drop);
+    float heightError(const std::vector<int>& xs, const std::vector<int>& zs) const;
+
+    const TerrainData& data_;
+    std::vector<float> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<Chunk> chunks_;
+};
+
+}  // namespace zb::desktop
