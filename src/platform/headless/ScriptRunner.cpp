@@ -31,13 +31,16 @@ bool holds(const std::vector<std::string>& record, const std::string& wanted) {
     return std::find(record.begin(), record.end(), wanted) != record.end();
 }
 
+constexpr size_t kRecentShown = 3;
+
 // The last few entries of a record, for a failed log or analytics check.
 std::optional<std::string> seenIn(const std::vector<std::string>& record, const std::string& wanted,
                                   const char* what, bool seen) {
     if (seen) return std::nullopt;
     if (record.empty()) return std::string("saw no ") + what + " at all";
     std::string out = std::string("saw no such ") + what + "; the last:";
-    for (size_t i = record.size() > 3 ? record.size() - 3 : 0; i < record.size(); ++i) out += " " + quoted(record[i]);
+    for (size_t i = record.size() > kRecentShown ? record.size() - kRecentShown : 0; i < record.size(); ++i)
+        out += " " + quoted(record[i]);
     return out;
 }
 
@@ -46,7 +49,11 @@ std::optional<std::string> seenIn(const std::vector<std::string>& record, const 
 ScriptRunner::ScriptRunner(World& world, FrameStepper step, std::ostream& notes)
     : world_(world), step_(std::move(step)), notes_(notes) {
     world_.trace().addSink([traced = traced_](const nlohmann::json& event) {
-        if (auto type = event.find("type"); type != event.end() && type->is_string()) traced->push_back(*type);
+        auto type = event.find("type");
+        if (type == event.end() || !type->is_string()) return;
+        traced->seen.insert(*type);
+        if (traced->recent.size() == kRecentShown) traced->recent.erase(traced->recent.begin());
+        traced->recent.push_back(*type);
     });
 }
 
@@ -225,7 +232,8 @@ std::optional<std::string> ScriptRunner::unmet(const script::Condition& c) const
             const auto& urls = world_.system().openedUrls();
             return seenIn(urls, c.subject, "opened link", holds(urls, c.subject));
         }
-        case K::Traced: return seenIn(*traced_, c.subject, "trace line of that type", holds(*traced_, c.subject));
+        case K::Traced:
+            return seenIn(traced_->recent, c.subject, "trace line of that type", traced_->seen.count(c.subject) > 0);
         case K::Picture:
         case K::Flag:
         case K::Canvas:

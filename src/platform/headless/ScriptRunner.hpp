@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 
 #include "platform/headless/Script.hpp"
 
@@ -48,8 +49,13 @@ private:
     World& world_;
     FrameStepper step_;
     std::ostream& notes_;
-    // Types of the trace lines written since the runner started; shared with the trace's sink.
-    std::shared_ptr<std::vector<std::string>> traced_ = std::make_shared<std::vector<std::string>>();
+    // The types of trace line written since the runner started, each once, and the last few in
+    // the order written: a long run must not keep one entry a line. Shared with the trace's sink.
+    struct TracedTypes {
+        std::unordered_set<std::string> seen;
+        std::vector<std::string> recent;
+    };
+    std::shared_ptr<TracedTypes> traced_ = std::make_shared<TracedTypes>();
 };
 
 }  // namespace zb
