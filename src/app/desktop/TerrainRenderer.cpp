@@ -83,13 +83,22 @@ std::optional<float> nearestDepth(const Mat4& clip, Vec3 low, Vec3 high) {
     return nearest;
 }
 
-// The coarsest detail whose largest height error stays within four pixels at that depth, for a
-// 720-pixel-high view of 60 degrees (a larger window sees a little more of the error).
-size_t detailFor(const TerrainMesh::Chunk& chunk, float depth) {
-    constexpr float kPixelsPerUnitAtUnitDepth = 620, kPixels = 4;
+// How many pixels a unit of height at clip depth 1 spans in the viewport: the length of the
+// clip matrix's vertical row (the focal scale of a perspective, 2 / height of an orthographic
+// view), times half the viewport's height.
+float pixelsPerUnit(const Mat4& clip) {
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float row =
+        std::sqrt(clip.at(1, 0) * clip.at(1, 0) + clip.at(1, 1) * clip.at(1, 1) + clip.at(1, 2) * clip.at(1, 2));
+    return row * viewport[3] / 2;
+}
+
+// The coarsest detail whose largest height error stays within a few pixels at that depth.
+size_t detailFor(const TerrainMesh::Chunk& chunk, float depth, float pixelsPerUnit) {
+    constexpr float kPixels = 4;
     size_t d = 0;
-    while (d + 1 < chunk.details.size() && chunk.details[d + 1].error * kPixelsPerUnitAtUnitDepth <= kPixels * depth)
-        ++d;
+    while (d + 1 < chunk.details.size() && chunk.details[d + 1].error * pixelsPerUnit <= kPixels * depth) ++d;
     return d;
 }
 
@@ -184,10 +193,11 @@ void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4&
 }
 
 void TerrainRenderer::drawChunks(const Gpu& gpu, const Mat4& clip) {
+    const float scale = pixelsPerUnit(clip);
     for (const TerrainMesh::Chunk& chunk : gpu.chunks) {
         const std::optional<float> depth = nearestDepth(clip, chunk.low, chunk.high);
         if (!depth) continue;
-        const TerrainMesh::Range& r = chunk.details[detailFor(chunk, *depth)];
+        const TerrainMesh::Range& r = chunk.details[detailFor(chunk, *depth, scale)];
         glDrawRangeElements(GL_TRIANGLES, r.firstVertex, r.lastVertex, static_cast<GLsizei>(r.indexCount),
                             GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(r.firstIndex) * sizeof(uint32_t)));
         ++drawCalls_;
