@@ -12,6 +12,15 @@ constexpr const char* kPainting = "ssdd";
 
 bool isLayer(const zb::TerrainData& data, int layer) { return layer >= 0 && layer < data.layerCount(); }
 
+// A held key repaints from a layer it has already emptied: that changes nothing, and is found
+// without copying the whole map or having the ground rebuilt.
+bool layerEmpty(const zb::TerrainData& data, int layer) {
+    for (int z = 0; z < data.cellsZ(); ++z)
+        for (int x = 0; x < data.cellsX(); ++x)
+            if (data.weight(x, z, layer) != 0) return false;
+    return true;
+}
+
 }  // namespace
 
 void TerrainTextureChanger::UpdateTerrainTexture(zb::TerrainData& terrainData, int textureNumberFrom,
@@ -22,19 +31,16 @@ void TerrainTextureChanger::UpdateTerrainTexture(zb::TerrainData& terrainData, i
                                          std::to_string(terrainData.layerCount() - 1) + "; nothing was painted");
         return;
     }
-    if (textureNumberFrom == textureNumberTo) return;
+    if (textureNumberFrom == textureNumberTo || layerEmpty(terrainData, textureNumberFrom)) return;
     zb::LayerWeights map = terrainData.layerWeights(0, 0, terrainData.cellsX(), terrainData.cellsZ());
-    bool changed = false;
     for (int y = 0; y < map.height; ++y)
         for (int x = 0; x < map.width; ++x) {
             float& to = map.at(x, y, textureNumberTo);
             float& from = map.at(x, y, textureNumberFrom);
-            changed = changed || from != 0;
             to = std::max(from, to);
             from = 0;
         }
-    // An empty source changes nothing: the ground is not rebuilt for it.
-    if (changed) terrainData.setLayerWeights(0, 0, map);
+    terrainData.setLayerWeights(0, 0, map);
 }
 
 // "s" says the painter is listening: once, not every frame, so the log and trace do not pile up.

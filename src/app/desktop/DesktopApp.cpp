@@ -263,9 +263,10 @@ void DesktopApp::layOutMinimap(const UiElement& e) {
                     inner.centre().y - (p.z - centre.z) / r * inner.size.y / 2};
     };
     if (map->markersOn)
-        for (MinimapMarker* marker : world_.findComponents<MinimapMarker>())
-            if (marker->on && inner.contains(toMap(marker->object().transform().position())))
-                ui_->dot(toMap(marker->object().transform().position()), 12, {1, 0.85f, 0.1f, 1});
+        for (MinimapMarker* marker : world_.findComponents<MinimapMarker>()) {
+            const Vec2 at = toMap(marker->object().transform().position());
+            if (marker->on && inner.contains(at)) ui_->dot(at, 12, {1, 0.85f, 0.1f, 1});
+        }
     ui_->dot(toMap(centre), 12, {1, 1, 1, 1});
 }
 

@@ -71,6 +71,10 @@ TerrainMesh::Range TerrainMesh::addDetail(int x0, int z0, int x1, int z1, int st
             indices_.insert(indices_.end(), {a, c, b, b, c, e});
         }
     // The skirt: each edge's vertices again, lowered, joined to the edge by a strip of quads.
+    struct Corner {
+        int x, z;
+        uint32_t vertex;
+    };
     auto skirt = [&](auto cornerAt, size_t count) {
         uint32_t previousTop = 0, previousFoot = 0;
         for (size_t k = 0; k < count; ++k) {
@@ -81,10 +85,6 @@ TerrainMesh::Range TerrainMesh::addDetail(int x0, int z0, int x1, int z1, int st
         }
     };
     const uint32_t first = range.firstVertex, lastRow = first + (zs.size() - 1) * row;
-    struct Corner {
-        int x, z;
-        uint32_t vertex;
-    };
     skirt([&](size_t k) { return Corner{xs[k], z0, first + uint32_t(k)}; }, xs.size());
     skirt([&](size_t k) { return Corner{xs[k], z1, lastRow + uint32_t(k)}; }, xs.size());
     skirt([&](size_t k) { return Corner{x0, zs[k], first + uint32_t(k) * row}; }, zs.size());
