@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/core/ComponentPool.hpp"
 #include "platform/core/Ref.hpp"
 
 namespace zb {
@@ -16,6 +17,8 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+    static void* operator new(size_t size) { return ComponentPool::allocate(size); }
+    static void operator delete(void* slot, size_t size) { ComponentPool::release(slot, size); }
 
     SceneObject& object() const { return *owner_; }
     Transform& transform() const;
