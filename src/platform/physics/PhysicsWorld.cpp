@@ -396,7 +396,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void syncForQuery() {
         if (syncedFrame != world.time().frameCount) sync();
         if (aabbsStale) {
-            dynamics.updateAabbs();
+            // Only bodies move between a sync and a ray: static colliders and zones have their
+            // boxes set as they are placed, and Bullet would look at every object to find them.
+            for (auto& b : bodies)
+                if (b->inWorld) dynamics.updateSingleAabb(b->body.get());
             aabbsStale = false;
         }
     }
