@@ -57,7 +57,7 @@ Vec3 shapeFieldsOf(ShapeKind kind, const Collider& c) {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
             return {cap.radius, cap.height, 0};
         }
-        case ShapeKind::Terrain:
+        case ShapeKind::Terrain: return shapeKeyOf(kind, c, {}).dims;
         case ShapeKind::None: break;
     }
     return {};

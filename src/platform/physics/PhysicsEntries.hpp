@@ -35,8 +35,8 @@ struct ShapeKey {
 };
 
 ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 worldScale);
-// A shape's own size fields (box size; sphere radius; capsule radius and height). A terrain's
-// heights are its own, so its shape is looked at every step.
+// A shape's own size fields (box size; sphere radius; capsule radius and height); a terrain's
+// key, which changes with its heights.
 Vec3 shapeFieldsOf(ShapeKind kind, const Collider& c);
 std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key, const Collider& c);
 

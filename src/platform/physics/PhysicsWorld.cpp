@@ -143,7 +143,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void syncCollider(ColliderEntry& e) {
         Collider& c = *e.collider;
         ColliderEntry::Inputs now{bodiesRevision, c.center, shapeFieldsOf(e.kind, c), c.enabled, c.isTrigger};
-        if (!e.placeChanged && now == e.seen && e.kind != ShapeKind::Terrain) return repeatSync(e);
+        if (!e.placeChanged && now == e.seen) return repeatSync(e);
         SceneObject& obj = c.object();
         const Transform& t = obj.transform();
         t.position();  // a fresh pose, so that the next change raises the flag again
