@@ -183,6 +183,7 @@ private:
     void saveProgress();
 
     // The per-frame outcomes.
+    const std::string& countdown();
     void takeWin();
     void takeDamage();
     void takeTimeOver();
@@ -209,4 +210,8 @@ private:
     VehicleCamera* followCamera() const;
     zb::Animator* characterAnimator() const;
     zb::PanelOpacity* fadeOpacity() const;
+
+    // The countdown's last text and the second it shows, so that it is formatted once a second.
+    long countdownSecond_ = -1;
+    std::string countdown_;
 };

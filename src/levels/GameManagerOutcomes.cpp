@@ -18,6 +18,9 @@ constexpr double kWinPanelSeconds = 1;
 constexpr double kInterstitialDelay = 1.5;
 constexpr int kSkipOfferAfter = 2;
 constexpr const char* kLevelFailed = "Level Failed";
+
+// nearbyint follows the default rounding mode: halfway values go to the even second.
+long shownSecond(float seconds) { return std::max(0L, static_cast<long>(std::nearbyint(static_cast<double>(seconds)))); }
 }  // namespace
 
 void GameManager::onFrame() {
@@ -28,13 +31,20 @@ void GameManager::onFrame() {
     else if (damage) takeDamage();
     if (input.held(zb::Key::B)) win = true;
     if (timer > 0 && !stopTime) timer -= world().time().deltaTime;
-    if (zb::Text* text = timeLeft.get()) text->text = countdownText(timer);
+    if (zb::Text* text = timeLeft.get()) text->text = countdown();
     if (!win && !timerOver && timer <= kTimeOverAt) takeTimeOver();
 }
 
+const std::string& GameManager::countdown() {
+    if (long second = shownSecond(timer); second != countdownSecond_) {
+        countdownSecond_ = second;
+        countdown_ = countdownText(timer);
+    }
+    return countdown_;
+}
+
 std::string GameManager::countdownText(float seconds) {
-    // nearbyint follows the default rounding mode: halfway values go to the even second.
-    long whole = std::max(0L, static_cast<long>(std::nearbyint(static_cast<double>(seconds))));
+    const long whole = shownSecond(seconds);
     char text[24];
     std::snprintf(text, sizeof text, "0%ld:%02ld", whole / 60, whole % 60);
     return text;
