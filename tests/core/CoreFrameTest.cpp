@@ -228,3 +228,53 @@ TEST(CoreFrame, EndingTheWorldDestroysKeptObjectsOnce) {
     }
     EXPECT_EQ(seen, (Lines{"k.disable", "k.destroy", "c.disable", "c.destroy"}));
 }
+
+namespace {
+// Notes its number in each frame pass; may disable or enable another as it runs.
+struct Numbered : Behaviour {
+    std::vector<int>* seen;
+    int number;
+    Behaviour* disables = nullptr;
+    Behaviour* enables = nullptr;
+    Numbered(std::vector<int>& s, int n) : seen(&s), number(n) {}
+    void onFrame() override {
+        seen->push_back(number);
+        if (disables) std::exchange(disables, nullptr)->setEnabled(false);
+        if (enables) std::exchange(enables, nullptr)->setEnabled(true);
+    }
+};
+}  // namespace
+
+// However behaviours are switched off and on between frames, each pass runs exactly the live
+// ones, in the order they were made; one switched off during a pass is passed over at once, one
+// switched on during it runs from the next pass.
+TEST(CoreFrame, EachPassRunsTheLiveBehavioursInTheOrderTheyWereMade) {
+    World w;
+    std::vector<int> seen;
+    std::vector<Numbered*> all;
+    for (int i = 0; i < 40; ++i) all.push_back(&w.create("n").add<Numbered>(seen, i));
+    w.frame(kStep);
+    uint32_t state = 7;
+    auto random = [&state] { return state = state * 1103515245u + 12345u, (state >> 16) % 40; };
+    for (int round = 0; round < 30; ++round) {
+        for (int k = 0; k < 6; ++k) all[random()]->setEnabled(random() % 2);
+        std::vector<int> live;
+        for (Numbered* n : all)
+            if (n->enabled()) live.push_back(n->number);
+        seen.clear();
+        w.frame(kStep);
+        EXPECT_EQ(seen, live) << "round " << round;
+    }
+
+    for (Numbered* n : all) n->setEnabled(n->number % 2 == 0);
+    all[2]->disables = all[10];
+    all[4]->enables = all[11];
+    seen.clear();
+    w.frame(kStep);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 10), 0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 11), 0);
+    seen.clear();
+    w.frame(kStep);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 11), 1);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}

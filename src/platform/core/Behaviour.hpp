@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.hpp"
 #include "platform/core/Coroutine.hpp"
 
@@ -23,8 +25,8 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    virtual void onFrame() { framesUnused_ = true; }
-    virtual void onLateFrame() { lateFramesUnused_ = true; }
+    virtual void onFrame();
+    virtual void onLateFrame();
     // The player left the game (the window lost focus or was minimised), as a phone app is
     // sent to the background.
     virtual void onSentToBackground() {}
@@ -36,13 +38,18 @@ public:
 
 private:
     friend class World;
-    bool enabled_ = true;
-    bool live_ = false;
-    bool created_ = false;
-    bool started_ = false;
-    // Set by the empty defaults, so that the frame loop skips behaviours without a routine.
-    bool framesUnused_ = false;
-    bool lateFramesUnused_ = false;
+    uint32_t serial_ = 0;  // its place in the world's order of behaviours
+    // Bits, so that a small behaviour and its data share one cache line.
+    bool enabled_ : 1 = true;
+    bool live_ : 1 = false;
+    bool created_ : 1 = false;
+    bool started_ : 1 = false;
+    // Set by the empty defaults: the frame passes leave out behaviours without a routine.
+    bool framesUnused_ : 1 = false;
+    bool lateFramesUnused_ : 1 = false;
+    // In the world's lists of routines due each frame.
+    bool framing_ : 1 = false;
+    bool lateFraming_ : 1 = false;
 };
 
 }  // namespace zb

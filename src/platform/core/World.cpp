@@ -68,13 +68,13 @@ void World::frame(float realDeltaTime) {
     startBehaviours();
     // 4. Physics: fixed steps of game time, zone and collision events after each.
     physics_->simulate(time_.deltaTime, time_.fixedStep);
-    // 5. Per-frame routines, over a snapshot: what is created now first runs next frame.
-    // Only started ones: a behaviour that came alive after step 3 starts next frame first.
-    runRoutine(framers_, &Behaviour::framesUnused_, "onFrame", [](Behaviour* b) { b->onFrame(); });
+    // 5. Per-frame routines of the live, started behaviours: one created or come alive during
+    // the pass first runs next frame (a new one after its start in step 3).
+    runRoutine(framers_, "onFrame", [](Behaviour& b) { b.onFrame(); });
     // 6. Timed step sequences whose wait is over, in the order they were started.
     resumeSequences();
     // 7. After movement: cameras.
-    runRoutine(lateFramers_, &Behaviour::lateFramesUnused_, "onLateFrame", [](Behaviour* b) { b->onLateFrame(); });
+    runRoutine(lateFramers_, "onLateFrame", [](Behaviour& b) { b.onLateFrame(); });
     // 8. Render (front-end only).
     if (renderHook_) renderHook_();
     // 9. End of frame: destructions, then a requested scene load.
@@ -83,19 +83,11 @@ void World::frame(float realDeltaTime) {
 }
 // ---------------------------------------------------------------------------------------------
 
-// Runs a routine over those in `list` when the pass began: what joins during it is appended and
-// first runs next frame, and nothing leaves the list before the pass ends. Those whose routine
-// turned out to be the empty default leave it then.
+// Runs a routine over those due when the pass began (see RoutineList): one who comes alive during
+// it first runs next frame.
 template <class Call>
-void World::runRoutine(std::vector<Behaviour*>& list, bool Behaviour::*unused, const char* moment, Call call) {
-    bool dropped = false;
-    for (size_t i = 0, n = list.size(); i < n; ++i) {
-        Behaviour* b = list[i];
-        if (!b->live_ || !b->started_) continue;
-        guarded(*b, moment, [b, &call] { call(b); });
-        dropped |= b->*unused;
-    }
-    if (dropped) std::erase_if(list, [unused](Behaviour* b) { return b->*unused; });
+void World::runRoutine(RoutineList& list, const char* moment, Call call) {
+    list.run([&](Behaviour& b) { guarded(b, moment, [&] { call(b); }); });
 }
 
 void World::setTimeScale(float scale) {
@@ -159,7 +151,8 @@ SceneObject* World::findWithTag(const std::string& tag) const {
 
 void World::componentAdded(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        for (auto* list : {&behaviours_, &unstarted_, &framers_, &lateFramers_}) list->push_back(b);
+        b->serial_ = ++behavioursMade_;
+        for (auto* list : {&behaviours_, &unstarted_}) list->push_back(b);
         if (!building_) refreshBehaviour(*b);
     }
 }
@@ -170,14 +163,22 @@ void Behaviour::setEnabled(bool enabled) {
     world().refreshBehaviour(*this);
 }
 
+// The empty defaults: a behaviour without its own routine leaves that frame pass for good.
+void Behaviour::onFrame() {
+    framesUnused_ = true;
+    world().refreshRoutines(*this);
+}
+
+void Behaviour::onLateFrame() {
+    lateFramesUnused_ = true;
+    world().refreshRoutines(*this);
+}
+
 SequenceHandle Behaviour::startSequence(Coroutine sequence) { return world().startSequence(*this, std::move(sequence)); }
 
 void World::removeComponent(Component& component) {
     if (!component.alive()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        if (b->live_) { b->live_ = false; guarded(*b, "onDisable", [b] { b->onDisable(); }); }
-        if (b->created_) guarded(*b, "onDestroy", [b] { b->onDestroy(); });
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) takeDown(*b);
     component.detached();
     component.life_->alive = false;
     auto& owned = component.object().components_;
@@ -199,9 +200,34 @@ void World::refreshBehaviour(Behaviour& b) {
     bool live = shown && b.enabled_ && b.alive();
     if (live == b.live_) return;
     b.live_ = live;
+    refreshRoutines(b);
     startsDue_ |= live && !b.started_;
     if (live) guarded(b, "onEnable", [&b] { b.onEnable(); });
     else guarded(b, "onDisable", [&b] { b.onDisable(); });
+}
+
+// Its last moments, as its component or object goes.
+void World::takeDown(Behaviour& b) {
+    if (b.live_) {
+        b.live_ = false;
+        refreshRoutines(b);
+        guarded(b, "onDisable", [&b] { b.onDisable(); });
+    }
+    if (b.created_) guarded(b, "onDestroy", [&b] { b.onDestroy(); });
+}
+
+namespace {
+// Joins or leaves a list of routines; returns whether it is in it now.
+bool place(RoutineList& list, Behaviour& b, uint32_t serial, bool in, bool due) {
+    if (due != in) due ? list.join(b, serial) : list.leave(b, serial);
+    return due;
+}
+}  // namespace
+
+void World::refreshRoutines(Behaviour& b) {
+    const bool runs = b.live_ && b.started_;
+    b.framing_ = place(framers_, b, b.serial_, b.framing_, runs && !b.framesUnused_);
+    b.lateFraming_ = place(lateFramers_, b, b.serial_, b.lateFraming_, runs && !b.lateFramesUnused_);
 }
 
 void World::refreshSubtree(SceneObject& root) {
@@ -217,6 +243,7 @@ void World::startBehaviours() {
     for (size_t i = 0, n = unstarted_.size(); i < n; ++i)
         if (Behaviour* b = unstarted_[i]; b->live_ && !b->started_) {
             b->started_ = started = true;
+            refreshRoutines(*b);
             guarded(*b, "onStart", [b] { b->onStart(); });
         }
     if (started) std::erase_if(unstarted_, [](Behaviour* b) { return b->started_; });
@@ -303,7 +330,7 @@ void World::destroyPending() {
 
 // Forgets the behaviours and frees the objects that destroyNow took out.
 void World::sweep() {
-    for (auto* list : {&behaviours_, &unstarted_, &framers_, &lateFramers_})
+    for (auto* list : {&behaviours_, &unstarted_})
         std::erase_if(*list, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->alive(); });
     removed_.clear();
@@ -319,10 +346,7 @@ void World::destroyNow(SceneObject& object) {
         for (SceneObject* c : subtree[i]->transform().children()) subtree.push_back(c);
     for (SceneObject* o : subtree) {
         o->destroyRequested_ = true;
-        for (Behaviour* b : behavioursOf(*o)) {
-            if (b->live_) { b->live_ = false; guarded(*b, "onDisable", [b] { b->onDisable(); }); }
-            if (b->created_) guarded(*b, "onDestroy", [b] { b->onDestroy(); });
-        }
+        for (Behaviour* b : behavioursOf(*o)) takeDown(*b);
     }
     for (SceneObject* o : subtree) {
         for (const auto& c : o->components()) {

@@ -7,6 +7,7 @@
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Coroutine.hpp"
+#include "platform/core/RoutineList.hpp"
 #include "platform/core/Scenes.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/SequenceQueue.hpp"
@@ -96,6 +97,8 @@ public:
     void componentAdded(Component& component);
     void removeComponent(Component& component);
     void refreshBehaviour(Behaviour& behaviour);
+    // Keeps a behaviour in the frame passes exactly while it is live, started and has that routine.
+    void refreshRoutines(Behaviour& behaviour);
     SequenceHandle startSequence(Behaviour& owner, Coroutine sequence);
     void unloadScene();
     void buildScene(const std::function<void(World&)>& builder);
@@ -113,7 +116,8 @@ private:
 
     void startBehaviours();
     template <class Call>
-    void runRoutine(std::vector<Behaviour*>& list, bool Behaviour::*unused, const char* moment, Call call);
+    void runRoutine(RoutineList& list, const char* moment, Call call);
+    void takeDown(Behaviour& b);
     void sweep();
     void resumeSequences();
     bool ready(const Wait& wait) const;
@@ -139,9 +143,10 @@ private:
     UiSystem ui_{*this};
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Behaviour*> behaviours_;
-    // Subsets of behaviours_ in the same order, so that a frame touches only those with something
-    // to do: not started yet, and those whose onFrame / onLateFrame is their own.
-    std::vector<Behaviour*> unstarted_, framers_, lateFramers_;
+    std::vector<Behaviour*> unstarted_;  // in the same order, those not started yet
+    // Those whose onFrame / onLateFrame is due each frame.
+    RoutineList framers_, lateFramers_;
+    uint32_t behavioursMade_ = 0;
     std::unique_ptr<PhysicsWorld> physics_;
     Scenes scenes_{*this};
     SequenceQueue sequences_;
