@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/ClipBounds.hpp"
 #include "app/desktop/FigurePose.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Camera.hpp"
@@ -40,29 +41,6 @@ Vec3 shapeScale(const Shape& s) {
 }
 
 float halfHeight(const Shape& s) { return s.kind == Shape::Kind::Plane ? 0 : s.size.y / 2; }
-
-// The corners of a mesh's bounds in clip space: every mesh is within ±1 on each axis (Meshes.hpp).
-using ClipCorners = std::array<std::array<float, 4>, 8>;
-
-ClipCorners clipCorners(const Mat4& modelViewProj) {
-    ClipCorners out{};
-    for (int corner = 0; corner < 8; ++corner) {
-        const float c[4] = {corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f, 1};
-        for (int row = 0; row < 4; ++row)
-            for (int k = 0; k < 4; ++k) out[corner][row] += modelViewProj.at(row, k) * c[k];
-    }
-    return out;
-}
-
-// All corners beyond one of the six clip planes: nothing of it is drawn.
-bool outOfView(const ClipCorners& corners) {
-    for (int axis = 0; axis < 3; ++axis)
-        for (float side : {-1.0f, 1.0f})
-            if (std::all_of(corners.begin(), corners.end(),
-                            [&](const auto& p) { return side * p[size_t(axis)] > p[3]; }))
-                return true;
-    return false;
-}
 
 // How far apart on screen, in pixels, a mesh's bounds are drawn by two model-view-projections.
 float screenShift(const Mat4& a, const Mat4& b, const ScreenView& view) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/desktop/ClipBounds.hpp"
+
 namespace zb::desktop {
 namespace {
 
@@ -151,6 +153,7 @@ void SceneRenderer::draw(const SceneFrame& frame, int width, int height, int cov
     glViewport(0, 0, width, height);
     glClearColor(0.56f, 0.74f, 0.92f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    startRasterising();
     const int shown = height - coveredTop - coveredBottom;
     if (!frame.camera || width <= 0 || shown <= 0) return;
     glEnable(GL_SCISSOR_TEST);
@@ -212,9 +215,11 @@ void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     for (size_t k = 0; k < meshes_.size(); ++k)
-        if (static_cast<MeshKind>(k) != MeshKind::Disc) drawBatch(static_cast<MeshKind>(k), frame.batches[k]);
+        if (static_cast<MeshKind>(k) != MeshKind::Disc) drawBatch(static_cast<MeshKind>(k), frame.batches[k], viewProj);
+    startRasterising();
     // The ground after what stands on it: the depth test then spares shading the ground they hide.
     drawTerrains(frame, viewProj, lights);
+    startRasterising();
 
     glUseProgram(shade_.program);
     glUniformMatrix4fv(shade_.viewProj, 1, GL_FALSE, viewProj.m.data());
@@ -223,11 +228,15 @@ void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    drawBatch(MeshKind::Disc, frame.batch(MeshKind::Disc));
+    drawBatch(MeshKind::Disc, frame.batch(MeshKind::Disc), viewProj);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
+
+// What is queued so far goes to the rasteriser's threads, which then fill it while this thread
+// goes on sending the rest of the frame (a software rasteriser otherwise starts at the swap).
+void SceneRenderer::startRasterising() { glFlush(); }
 
 // The ground is lit by the first sun alone.
 void SceneRenderer::drawTerrains(const SceneFrame& frame, const Mat4& viewProj, const std::vector<LightData>& lights) {
@@ -237,20 +246,24 @@ void SceneRenderer::drawTerrains(const SceneFrame& frame, const Mat4& viewProj, 
                   Vec3{l.colour.r, l.colour.g, l.colour.b} * l.intensity);
 }
 
-void SceneRenderer::drawBatch(MeshKind kind, const std::vector<Instance>& instances) {
-    if (instances.empty()) return;
+// Only the instances the view can show go to the GPU: a software rasteriser shades every vertex
+// of the others before it finds them outside.
+void SceneRenderer::drawBatch(MeshKind kind, const std::vector<Instance>& instances, const Mat4& viewProj) {
     staging_.clear();
-    staging_.reserve(instances.size() * kInstanceFloats);
+    GLsizei shown = 0;
     for (const Instance& i : instances) {
+        if (outOfView(clipCorners(viewProj * i.model))) continue;
+        ++shown;
         staging_.insert(staging_.end(), i.model.m.begin(), i.model.m.end());
         staging_.insert(staging_.end(), i.normal.begin(), i.normal.end());
         staging_.insert(staging_.end(), {i.colour.r, i.colour.g, i.colour.b, i.colour.a});
     }
+    if (!shown) return;
     MeshBuffers& b = meshes_[static_cast<size_t>(kind)];
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.instances);
     glBufferData(GL_ARRAY_BUFFER, staging_.size() * sizeof(float), staging_.data(), GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, shown);
     ++drawCalls_;
 }
 

@@ -44,7 +44,8 @@ private:
     };
     LitProgram& litProgram(int pointLights);
     void useLights(const LitProgram& p, const std::vector<LightData>& lights);
-    void drawBatch(MeshKind kind, const std::vector<Instance>& instances);
+    void drawBatch(MeshKind kind, const std::vector<Instance>& instances, const Mat4& viewProj);
+    static void startRasterising();
     void drawTerrains(const SceneFrame& frame, const Mat4& viewProj, const std::vector<LightData>& lights);
 
     std::array<std::unique_ptr<LitProgram>, kMaxLights + 1> lit_;  // by point-light count, built on first use
