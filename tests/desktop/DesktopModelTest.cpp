@@ -8,6 +8,7 @@
 #include "app/desktop/Font.hpp"
 #include "app/desktop/Meshes.hpp"
 #include "app/desktop/SceneCollector.hpp"
+#include "app/desktop/SceneRenderer.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Camera.hpp"
 #include "platform/core/Figure.hpp"
@@ -20,9 +21,14 @@ using namespace zb::desktop;
 using zb::Vec3;
 
 TEST(DesktopMeshes, EveryTriangleFacesTheWayItsNormalsPoint) {
-    for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
-        Mesh m = buildMesh(static_cast<MeshKind>(k));
+    for (int k = 0; k < 2 * static_cast<int>(MeshKind::Count); ++k) {
+        const auto kind = static_cast<MeshKind>(k / 2);
+        const bool coarse = k % 2;
+        Mesh m = buildMesh(kind, coarse);
         ASSERT_FALSE(m.indices.empty()) << k;
+        if (coarse && hasCoarseMesh(kind)) {
+            EXPECT_LT(m.indices.size(), buildMesh(kind).indices.size()) << k;
+        }
         auto pos = [&](uint32_t i) { return Vec3{m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]}; };
         auto nrm = [&](uint32_t i) { return Vec3{m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]}; };
         for (size_t t = 0; t < m.indices.size(); t += 3) {
@@ -32,6 +38,20 @@ TEST(DesktopMeshes, EveryTriangleFacesTheWayItsNormalsPoint) {
             EXPECT_GT(face.dot(nrm(a) + nrm(b) + nrm(c)), 0) << "mesh " << k << " triangle " << t / 3;
         }
     }
+}
+
+// A ball of 0.3 m (a head) seen through a 60° view 720 pixels high: fine when near, coarse when
+// far, fine again when the eye is inside its bounds.
+TEST(DesktopMeshes, SmallRoundThingsTakeTheCoarseMeshNearThingsTheFineOne) {
+    const Mat4 viewProj = SceneRenderer::viewProjection({{0, 1, 0}, zb::Quat::identity()}, 1280, 720);
+    auto coarseAt = [&](float distance) {
+        const Mat4 model = Mat4::trs({0, 1, distance}, zb::Quat::identity(), {0.3f, 0.3f, 0.3f});
+        return SceneRenderer::drawnCoarse(clipCorners(viewProj * model), {1280, 720});
+    };
+    EXPECT_FALSE(coarseAt(0.1f));
+    EXPECT_FALSE(coarseAt(2));
+    EXPECT_TRUE(coarseAt(8));
+    EXPECT_TRUE(coarseAt(60));
 }
 
 TEST(DesktopView, EngineForwardIsInFrontOfTheGlCamera) {

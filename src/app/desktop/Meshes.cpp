@@ -84,29 +84,31 @@ void disc(Builder& b, float y, float ny, int segments) {
     }
 }
 
-Mesh sphere() {
+// Round meshes come in two details; the coarse one is for things a few dozen pixels across.
+Mesh sphere(bool coarse) {
     Builder b;
-    auto profile = hemisphere(0, 0.5f, false, 8);
-    auto upper = hemisphere(0, 0.5f, true, 8);
+    auto profile = hemisphere(0, 0.5f, false, coarse ? 4 : 8);
+    auto upper = hemisphere(0, 0.5f, true, coarse ? 4 : 8);
     profile.insert(profile.end(), upper.begin() + 1, upper.end());
-    revolve(b, profile, 20);
+    revolve(b, profile, coarse ? 12 : 20);
     return b.mesh;
 }
 
-Mesh cylinder() {
+Mesh cylinder(bool coarse) {
+    const int segments = coarse ? 12 : 20;
     Builder b;
-    revolve(b, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, 20);
-    disc(b, 0.5f, 1, 20);
-    disc(b, -0.5f, -1, 20);
+    revolve(b, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, segments);
+    disc(b, 0.5f, 1, segments);
+    disc(b, -0.5f, -1, segments);
     return b.mesh;
 }
 
-Mesh capsule() {
+Mesh capsule(bool coarse) {
     Builder b;
-    auto profile = hemisphere(-0.5f, 0.5f, false, 6);
-    auto upper = hemisphere(0.5f, 0.5f, true, 6);
+    auto profile = hemisphere(-0.5f, 0.5f, false, coarse ? 3 : 6);
+    auto upper = hemisphere(0.5f, 0.5f, true, coarse ? 3 : 6);
     profile.insert(profile.end(), upper.begin(), upper.end());
-    revolve(b, profile, 16);
+    revolve(b, profile, coarse ? 10 : 16);
     return b.mesh;
 }
 
@@ -124,12 +126,16 @@ Mesh contactDisc() {
 
 }  // namespace
 
-Mesh buildMesh(MeshKind kind) {
+bool hasCoarseMesh(MeshKind kind) {
+    return kind == MeshKind::Cylinder || kind == MeshKind::Sphere || kind == MeshKind::Capsule;
+}
+
+Mesh buildMesh(MeshKind kind, bool coarse) {
     switch (kind) {
         case MeshKind::Box: return box();
-        case MeshKind::Cylinder: return cylinder();
-        case MeshKind::Sphere: return sphere();
-        case MeshKind::Capsule: return capsule();
+        case MeshKind::Cylinder: return cylinder(coarse);
+        case MeshKind::Sphere: return sphere(coarse);
+        case MeshKind::Capsule: return capsule(coarse);
         case MeshKind::Plane: return plane();
         case MeshKind::Disc: return contactDisc();
         case MeshKind::Count: break;

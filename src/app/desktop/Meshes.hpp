@@ -17,7 +17,10 @@ struct Mesh {
 // shape's height); plane 1 × 1 facing up. The contact shade is a flat disc 1 across.
 enum class MeshKind { Box, Cylinder, Sphere, Capsule, Plane, Disc, Count };
 
-Mesh buildMesh(MeshKind kind);
+// Cylinder, sphere and capsule also have a coarse mesh of the same shape (`coarse`); the others
+// have one mesh only and ignore it.
+bool hasCoarseMesh(MeshKind kind);
+Mesh buildMesh(MeshKind kind, bool coarse = false);
 MeshKind meshKindOf(Shape::Kind kind);
 
 }  // namespace zb::desktop

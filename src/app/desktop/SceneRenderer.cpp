@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/desktop/ClipBounds.hpp"
 
 namespace zb::desktop {
 namespace {
@@ -120,13 +119,15 @@ SceneRenderer::ShadeProgram::ShadeProgram()
 
 SceneRenderer::SceneRenderer() {
     for (size_t k = 0; k < meshes_.size(); ++k) {
-        Mesh mesh = buildMesh(static_cast<MeshKind>(k));
+        const auto kind = static_cast<MeshKind>(k);
+        Mesh mesh = buildMesh(kind);
         MeshBuffers& b = meshes_[k];
+        b.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        if (hasCoarseMesh(kind)) appendCoarse(mesh, buildMesh(kind, true), b);
         b.vao = makeVertexArray();
         b.vertices = makeBuffer();
         b.indices = makeBuffer();
         b.instances = makeBuffer();
-        b.indexCount = static_cast<GLsizei>(mesh.indices.size());
         glBindVertexArray(b.vao);
         glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
         glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(float), mesh.vertices.data(), GL_STATIC_DRAW);
@@ -146,6 +147,29 @@ SceneRenderer::SceneRenderer() {
         }
     }
     glBindVertexArray(0);
+}
+
+// The coarse mesh follows the fine one in the same buffers, its indices shifted past the fine vertices.
+void SceneRenderer::appendCoarse(Mesh& mesh, const Mesh& coarse, MeshBuffers& b) {
+    const auto shift = static_cast<uint32_t>(mesh.vertices.size() / 6);
+    b.coarseFirstIndex = mesh.indices.size();
+    b.coarseIndexCount = static_cast<GLsizei>(coarse.indices.size());
+    mesh.vertices.insert(mesh.vertices.end(), coarse.vertices.begin(), coarse.vertices.end());
+    for (uint32_t i : coarse.indices) mesh.indices.push_back(i + shift);
+}
+
+bool SceneRenderer::drawnCoarse(const ClipCorners& corners, Vec2 viewportPixels) {
+    constexpr float kNearEye = 1e-3f;
+    float low[2] = {INFINITY, INFINITY}, high[2] = {-INFINITY, -INFINITY};
+    for (const auto& p : corners) {
+        if (p[3] < kNearEye) return false;
+        for (int axis = 0; axis < 2; ++axis) {
+            low[axis] = std::min(low[axis], p[size_t(axis)] / p[3]);
+            high[axis] = std::max(high[axis], p[size_t(axis)] / p[3]);
+        }
+    }
+    const float across = std::max((high[0] - low[0]) * viewportPixels.x, (high[1] - low[1]) * viewportPixels.y) / 2;
+    return across < kCoarseBelowPixels;
 }
 
 void SceneRenderer::draw(const SceneFrame& frame, int width, int height, int coveredTop, int coveredBottom) {
@@ -214,8 +238,11 @@ void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const View view{viewProj, {float(viewport[2]), float(viewport[3])}};
     for (size_t k = 0; k < meshes_.size(); ++k)
-        if (static_cast<MeshKind>(k) != MeshKind::Disc) drawBatch(static_cast<MeshKind>(k), frame.batches[k], viewProj);
+        if (static_cast<MeshKind>(k) != MeshKind::Disc) drawBatch(static_cast<MeshKind>(k), frame.batches[k], view);
     startRasterising();
     // The ground after what stands on it: the depth test then spares shading the ground they hide.
     drawTerrains(frame, viewProj, lights);
@@ -228,7 +255,7 @@ void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    drawBatch(MeshKind::Disc, frame.batch(MeshKind::Disc), viewProj);
+    drawBatch(MeshKind::Disc, frame.batch(MeshKind::Disc), view);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -247,23 +274,35 @@ void SceneRenderer::drawTerrains(const SceneFrame& frame, const Mat4& viewProj, 
 }
 
 // Only the instances the view can show go to the GPU: a software rasteriser shades every vertex
-// of the others before it finds them outside.
-void SceneRenderer::drawBatch(MeshKind kind, const std::vector<Instance>& instances, const Mat4& viewProj) {
-    staging_.clear();
-    GLsizei shown = 0;
-    for (const Instance& i : instances) {
-        if (outOfView(clipCorners(viewProj * i.model))) continue;
-        ++shown;
-        staging_.insert(staging_.end(), i.model.m.begin(), i.model.m.end());
-        staging_.insert(staging_.end(), i.normal.begin(), i.normal.end());
-        staging_.insert(staging_.end(), {i.colour.r, i.colour.g, i.colour.b, i.colour.a});
-    }
-    if (!shown) return;
+// of the others before it finds them outside. Small round things take their coarse mesh.
+void SceneRenderer::drawBatch(MeshKind kind, const std::vector<Instance>& instances, const View& view) {
     MeshBuffers& b = meshes_[static_cast<size_t>(kind)];
+    staging_.clear();
+    coarseStaging_.clear();
+    for (const Instance& i : instances) {
+        const ClipCorners corners = clipCorners(view.viewProj * i.model);
+        if (outOfView(corners)) continue;
+        stage(b.coarseIndexCount && drawnCoarse(corners, view.pixels) ? coarseStaging_ : staging_, i);
+    }
     glBindVertexArray(b.vao);
+    drawInstances(b, staging_, b.indexCount, 0);
+    drawInstances(b, coarseStaging_, b.coarseIndexCount, b.coarseFirstIndex);
+}
+
+void SceneRenderer::stage(std::vector<float>& out, const Instance& i) {
+    out.insert(out.end(), i.model.m.begin(), i.model.m.end());
+    out.insert(out.end(), i.normal.begin(), i.normal.end());
+    out.insert(out.end(), {i.colour.r, i.colour.g, i.colour.b, i.colour.a});
+}
+
+void SceneRenderer::drawInstances(MeshBuffers& b, const std::vector<float>& staged, GLsizei indexCount,
+                                  size_t firstIndex) {
+    if (staged.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-    glBufferData(GL_ARRAY_BUFFER, staging_.size() * sizeof(float), staging_.data(), GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, shown);
+    glBufferData(GL_ARRAY_BUFFER, staged.size() * sizeof(float), staged.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(firstIndex * sizeof(uint32_t)),
+                            static_cast<GLsizei>(staged.size() / kInstanceFloats));
     ++drawCalls_;
 }
 

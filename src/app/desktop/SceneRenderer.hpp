@@ -2,9 +2,11 @@
 #include <array>
 #include <memory>
 
+#include "app/desktop/ClipBounds.hpp"
 #include "app/desktop/Gl.hpp"
 #include "app/desktop/SceneCollector.hpp"
 #include "app/desktop/TerrainRenderer.hpp"
+#include "platform/math/Vec2.hpp"
 
 namespace zb::desktop {
 
@@ -24,6 +26,10 @@ public:
     void drawFrom(const SceneFrame& frame, const Mat4& viewProj);
     // The camera's view and projection into a width × height target.
     static Mat4 viewProjection(const CameraView& camera, int width, int height);
+    // Whether a mesh whose bounds reach these clip-space corners spans so few of the viewport's
+    // pixels that its coarse mesh looks the same; never when a corner is at or behind the eye.
+    static bool drawnCoarse(const ClipCorners& corners, Vec2 viewportPixels);
+    static constexpr float kCoarseBelowPixels = 96;  // across the bounds, twice the shape's own size
     int lastDrawCalls() const { return drawCalls_ + terrain_.lastDrawCalls(); }
 
 private:
@@ -31,6 +37,12 @@ private:
         VertexArray vao;
         Buffer vertices, indices, instances;
         GLsizei indexCount = 0;
+        GLsizei coarseIndexCount = 0;  // none: one detail only
+        size_t coarseFirstIndex = 0;
+    };
+    struct View {
+        Mat4 viewProj;
+        Vec2 pixels;  // the viewport's size
     };
     struct LitProgram {
         explicit LitProgram(int pointLights);
@@ -44,7 +56,10 @@ private:
     };
     LitProgram& litProgram(int pointLights);
     void useLights(const LitProgram& p, const std::vector<LightData>& lights);
-    void drawBatch(MeshKind kind, const std::vector<Instance>& instances, const Mat4& viewProj);
+    static void appendCoarse(Mesh& mesh, const Mesh& coarse, MeshBuffers& b);
+    void drawBatch(MeshKind kind, const std::vector<Instance>& instances, const View& view);
+    static void stage(std::vector<float>& out, const Instance& i);
+    void drawInstances(MeshBuffers& b, const std::vector<float>& staged, GLsizei indexCount, size_t firstIndex);
     static void startRasterising();
     void drawTerrains(const SceneFrame& frame, const Mat4& viewProj, const std::vector<LightData>& lights);
 
@@ -52,7 +67,7 @@ private:
     ShadeProgram shade_;
     TerrainRenderer terrain_;
     std::array<MeshBuffers, static_cast<size_t>(MeshKind::Count)> meshes_;
-    std::vector<float> staging_;
+    std::vector<float> staging_, coarseStaging_;
     int drawCalls_ = 0;
 };
 
