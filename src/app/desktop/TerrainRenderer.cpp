@@ -194,16 +194,21 @@ void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4&
     glEnable(GL_CULL_FACE);
 }
 
+// The chunks seen go in one call: each call costs a software rasteriser a round of state checks.
 void TerrainRenderer::drawChunks(const Gpu& gpu, const Mat4& clip) {
     const float scale = pixelsPerUnit(clip);
+    counts_.clear();
+    offsets_.clear();
     for (const TerrainMesh::Chunk& chunk : gpu.chunks) {
         const std::optional<float> depth = nearestDepth(clip, chunk.low, chunk.high);
         if (!depth) continue;
         const TerrainMesh::Range& r = chunk.details[detailFor(chunk, *depth, scale)];
-        glDrawRangeElements(GL_TRIANGLES, r.firstVertex, r.lastVertex, static_cast<GLsizei>(r.indexCount),
-                            GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(r.firstIndex) * sizeof(uint32_t)));
-        ++drawCalls_;
+        counts_.push_back(static_cast<GLsizei>(r.indexCount));
+        offsets_.push_back(reinterpret_cast<const void*>(size_t(r.firstIndex) * sizeof(uint32_t)));
     }
+    if (counts_.empty()) return;
+    glMultiDrawElements(GL_TRIANGLES, counts_.data(), GL_UNSIGNED_INT, offsets_.data(), GLsizei(counts_.size()));
+    ++drawCalls_;
 }
 
 }  // namespace zb::desktop

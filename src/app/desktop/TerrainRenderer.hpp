@@ -37,6 +37,8 @@ private:
     static void uploadWeights(Gpu& gpu, const TerrainData& data);
     void drawChunks(const Gpu& gpu, const Mat4& clip);
 
+    std::vector<GLsizei> counts_;  // of the chunks drawn, kept between frames
+    std::vector<const void*> offsets_;
     Program program_;
     GLint viewProj_ = -1, model_ = -1, sunDir_ = -1, sunColour_ = -1, layers_ = -1, weightMap_ = -1;
     std::unordered_map<const TerrainData*, Gpu> gpu_;
