@@ -17,15 +17,26 @@ namespace {
 
 enum Mode { kSolid = 0, kTexture = 1, kGlyphs = 2 };
 
+// What was a draw's own state (colour, shape, whether it samples) rides on its vertices, so that
+// runs of draws go to the GPU in one call.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aRect;
+layout(location = 4) in vec3 aShape;
 uniform mat4 uProj;
 out vec2 vUv;
 out vec2 vCanvas;
+flat out vec4 vColour;
+flat out vec4 vRect;
+flat out vec3 vShape;
 void main() {
     vUv = aUv;
     vCanvas = aPos;
+    vColour = aColour;
+    vRect = aRect;
+    vShape = aShape;
     gl_Position = uProj * vec4(aPos, 0.0, 1.0);
 }
 )";
@@ -33,28 +44,26 @@ void main() {
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec2 vCanvas;
-uniform int uMode;
-uniform vec4 uColour;
-uniform vec4 uRect;     // x y w h of the rounded panel or the radial fill
-uniform float uRadius;  // > 0: rounded panel
-uniform float uRadial;  // >= 0: radial fill amount, from the top clockwise
+flat in vec4 vColour;
+flat in vec4 vRect;   // x y w h of the rounded panel or the radial fill
+flat in vec3 vShape;  // x > 0: rounded panel of that radius; y >= 0: radial fill amount, from the top clockwise; z: samples
 uniform sampler2D uTexture;
 out vec4 fragColour;
 void main() {
-    vec4 c = uColour;
-    if (uMode != 0) c *= texture(uTexture, vUv);
-    vec2 centre = uRect.xy + uRect.zw * 0.5;
-    if (uRadius > 0.0) {
-        vec2 q = abs(vCanvas - centre) - (uRect.zw * 0.5 - vec2(uRadius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    vec4 c = vColour;
+    if (vShape.z > 0.5) c *= texture(uTexture, vUv);
+    vec2 centre = vRect.xy + vRect.zw * 0.5;
+    if (vShape.x > 0.0) {
+        vec2 q = abs(vCanvas - centre) - (vRect.zw * 0.5 - vec2(vShape.x));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.x;
         c.a *= clamp(0.5 - d, 0.0, 1.0);
-        c.rgb *= 1.08 - 0.16 * (vCanvas.y - uRect.y) / max(uRect.w, 1.0);
+        c.rgb *= 1.08 - 0.16 * (vCanvas.y - vRect.y) / max(vRect.w, 1.0);
     }
-    if (uRadial >= 0.0) {
+    if (vShape.y >= 0.0) {
         vec2 d = vCanvas - centre;
         float turn = atan(d.x, -d.y) / 6.2831853;  // 0 at the top, growing clockwise on screen
         if (turn < 0.0) turn += 1.0;
-        if (turn > uRadial) discard;
+        if (turn > vShape.y) discard;
     }
     if (c.a <= 0.0) discard;
     fragColour = c;
@@ -68,17 +77,15 @@ Colour times(Colour c, float rgb, float a) { return {c.r * rgb, c.g * rgb, c.b *
 UiRenderer::UiRenderer(const std::string& fontPath)
     : program_(linkProgram(kVertex, kFragment)), vao_(makeVertexArray()), buffer_(makeBuffer()), font_(fontPath) {
     proj_ = glGetUniformLocation(program_, "uProj");
-    mode_ = glGetUniformLocation(program_, "uMode");
-    colour_ = glGetUniformLocation(program_, "uColour");
-    rect_ = glGetUniformLocation(program_, "uRect");
-    radius_ = glGetUniformLocation(program_, "uRadius");
-    radial_ = glGetUniformLocation(program_, "uRadial");
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    const GLint sizes[] = {2, 2, 4, 4, 3};
+    size_t offset = 0;
+    for (GLuint a = 0; a < 5; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offset));
+        offset += sizes[a] * sizeof(float);
+    }
     glBindVertexArray(0);
 }
 
@@ -150,27 +157,30 @@ void UiRenderer::addScreenViews(std::vector<ScreenView>& out, int width, int hei
     for (const View& v : views_) out.push_back({v.viewProj, v.area[2] * scale, v.area[3] * scale});
 }
 
+// Draws go in runs, one call each: a run ends where a 3D view comes in between or where a draw
+// samples another picture than the run's (solid draws sample nothing and join any run).
 void UiRenderer::draw(int width, int height, const ViewDrawer& drawView) {
     beginPass(width, height);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(GpuVertex), vertices_.data(), GL_STREAM_DRAW);
     auto view = views_.begin();
-    auto viewsBefore = [&](size_t draw) {
-        for (; view != views_.end() && view->beforeDraw == draw; ++view) fillView(*view, width, height, drawView);
-    };
-    for (size_t i = 0; i < draws_.size(); ++i) {
-        viewsBefore(i);
-        const Draw& d = draws_[i];
-        if (d.mode == kGlyphs) font_.bind();
-        if (d.mode == kTexture) glBindTexture(GL_TEXTURE_2D, d.texture);
-        glUniform1i(mode_, d.mode);
-        glUniform4f(colour_, d.colour.r, d.colour.g, d.colour.b, d.colour.a);
-        glUniform4fv(rect_, 1, d.rect);
-        glUniform1f(radius_, d.radius);
-        glUniform1f(radial_, d.radialFill);
-        glDrawArrays(GL_TRIANGLES, GLint(d.first), GLsizei(d.count));
+    for (size_t i = 0; i < draws_.size();) {
+        for (; view != views_.end() && view->beforeDraw == i; ++view) fillView(*view, width, height, drawView);
+        const size_t runEnd = view == views_.end() ? draws_.size() : view->beforeDraw;
+        const Draw* sampled = nullptr;
+        size_t j = i;
+        for (; j < runEnd; ++j) {
+            const Draw& d = draws_[j];
+            if (d.mode == kSolid) continue;
+            if (sampled && (d.mode != sampled->mode || d.texture != sampled->texture)) break;
+            sampled = &d;
+        }
+        if (sampled && sampled->mode == kGlyphs) font_.bind();
+        if (sampled && sampled->mode == kTexture) glBindTexture(GL_TEXTURE_2D, sampled->texture);
+        glDrawArrays(GL_TRIANGLES, GLint(draws_[i].first), GLsizei(draws_[j - 1].first + draws_[j - 1].count - draws_[i].first));
+        i = j;
     }
-    viewsBefore(draws_.size());
+    for (; view != views_.end(); ++view) fillView(*view, width, height, drawView);
     glBindVertexArray(0);
 }
 
@@ -325,14 +335,14 @@ void UiRenderer::layOutText(const UiRect& r, const Text& text, Colour colour) {
 
 void UiRenderer::submit(const std::vector<Vertex>& vertices, int mode, Colour colour, const UiRect* rounded,
                         float radius, float radialFill, const CachedTexture* texture) {
-    Draw d{texture ? texture->upload : 0, texture ? texture->name.get() : 0, mode, colour, {0, 0, 0, 0},
-           radius, radialFill, uint32_t(vertices_.size()), uint32_t(vertices.size())};
-    if (rounded) {
-        d.rect[0] = rounded->position.x, d.rect[1] = rounded->position.y;
-        d.rect[2] = rounded->size.x, d.rect[3] = rounded->size.y;
+    draws_.push_back({texture ? texture->upload : 0, texture ? texture->name.get() : 0, mode,
+                      uint32_t(vertices_.size()), uint32_t(vertices.size())});
+    GpuVertex g{0, 0, 0, 0, colour, {0, 0, 0, 0}, {radius, radialFill, mode == kSolid ? 0.0f : 1.0f}};
+    if (rounded) g.rect = {rounded->position.x, rounded->position.y, rounded->size.x, rounded->size.y};
+    for (const Vertex& v : vertices) {
+        g.x = v.x, g.y = v.y, g.u = v.u, g.v = v.v;
+        vertices_.push_back(g);
     }
-    draws_.push_back(d);
-    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
 }
 
 // Uploaded while laying out, so that a picture's upload is known to the frame's digest.

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,19 +57,24 @@ private:
     struct Vertex {
         float x, y, u, v;
     };
+    // A vertex with its draw's colour, rounded panel or radial fill rectangle, and shape: panel
+    // radius, radial fill amount (< 0: none), whether it samples its picture.
+    struct GpuVertex {
+        float x, y, u, v;
+        Colour colour;
+        std::array<float, 4> rect;
+        std::array<float, 3> shape;
+    };
     struct CachedTexture {
         std::weak_ptr<Texture> source;
         TextureName name;
         uint64_t upload;  // which upload: a GL name may be reused for another picture
     };
-    // One draw call: its vertices are `count` from `first` in the frame's vertex list.
+    // One laid-out draw: its vertices are `count` from `first` in the frame's vertex list.
     struct Draw {
         uint64_t upload;  // 0: no texture
         GLuint texture;
         int32_t mode;
-        Colour colour;
-        float rect[4];  // of the rounded panel or the radial fill
-        float radius, radialFill;
         uint32_t first, count;
     };
     struct View {
@@ -97,10 +103,10 @@ private:
     Font font_;
     std::map<const Texture*, CachedTexture> textures_;
     uint64_t uploads_ = 0;
-    std::vector<Vertex> vertices_;
+    std::vector<GpuVertex> vertices_;
     std::vector<Draw> draws_;
     std::vector<View> views_;
-    GLint proj_ = -1, mode_ = -1, colour_ = -1, rect_ = -1, radius_ = -1, radial_ = -1;
+    GLint proj_ = -1;
 };
 
 }  // namespace zb::desktop
