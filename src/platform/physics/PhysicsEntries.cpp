@@ -49,20 +49,6 @@ ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 worldScale) {
     return {};
 }
 
-Vec3 shapeFieldsOf(ShapeKind kind, const Collider& c) {
-    switch (kind) {
-        case ShapeKind::Box: return static_cast<const BoxCollider&>(c).size;
-        case ShapeKind::Sphere: return {static_cast<const SphereCollider&>(c).radius, 0, 0};
-        case ShapeKind::Capsule: {
-            const auto& cap = static_cast<const CapsuleCollider&>(c);
-            return {cap.radius, cap.height, 0};
-        }
-        case ShapeKind::Terrain: return shapeKeyOf(kind, c, {}).dims;
-        case ShapeKind::None: break;
-    }
-    return {};
-}
-
 std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key, const Collider& c) {
     switch (key.kind) {
         case ShapeKind::Box: {

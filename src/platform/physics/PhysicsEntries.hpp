@@ -36,8 +36,20 @@ struct ShapeKey {
 
 ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 worldScale);
 // A shape's own size fields (box size; sphere radius; capsule radius and height); a terrain's
-// key, which changes with its heights.
-Vec3 shapeFieldsOf(ShapeKind kind, const Collider& c);
+// key, which changes with its heights. Inline: every collider is asked every step.
+inline Vec3 shapeFieldsOf(ShapeKind kind, const Collider& c) {
+    switch (kind) {
+        case ShapeKind::Box: return static_cast<const BoxCollider&>(c).size;
+        case ShapeKind::Sphere: return {static_cast<const SphereCollider&>(c).radius, 0, 0};
+        case ShapeKind::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            return {cap.radius, cap.height, 0};
+        }
+        case ShapeKind::Terrain: return shapeKeyOf(kind, c, {}).dims;
+        case ShapeKind::None: break;
+    }
+    return {};
+}
 std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key, const Collider& c);
 
 // What a Bullet object's user pointer leads to. Objects others add to Bullet's world directly
