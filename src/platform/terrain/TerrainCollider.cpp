@@ -27,14 +27,14 @@ public:
     }
 
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
-        if (highestUnder(aabbMin, aabbMax) < aabbMin.y()) return;
-        btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+        if (reaches(aabbMin, aabbMax)) btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
     }
 
 private:
-    // The highest corner, in the field's frame, of a range of cells wider by two on each side
-    // than any Bullet could walk for this box; a corner's height there is Bullet's own sum.
-    float highestUnder(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    // Whether any corner, in the field's frame, of a range of cells wider by two on each side
+    // than any Bullet could walk for this box reaches the box's bottom; a corner's height there
+    // is Bullet's own sum. On a slope the first rows answer.
+    bool reaches(const btVector3& aabbMin, const btVector3& aabbMax) const {
         const float s = data_.cellSize();
         auto cells = [&](float low, float high, int count, int& first, int& last) {
             first = std::clamp(static_cast<int>(std::floor(low / s + count / 2.0f)) - 2, 0, count);
@@ -43,10 +43,10 @@ private:
         int x0, x1, z0, z1;
         cells(aabbMin.x(), aabbMax.x(), data_.cellsX(), x0, x1);
         cells(aabbMin.z(), aabbMax.z(), data_.cellsZ(), z0, z1);
-        float highest = -BT_LARGE_FLOAT;
         for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) highest = std::max(highest, data_.height(x, z) - m_localOrigin.getY());
-        return highest;
+            for (int x = x0; x <= x1; ++x)
+                if (data_.height(x, z) - m_localOrigin.getY() >= aabbMin.y()) return true;
+        return false;
     }
 
     const TerrainData& data_;
