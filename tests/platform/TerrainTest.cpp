@@ -60,9 +60,18 @@ TEST(Terrain, BodiesComeToRestOnItsHeights) {
     ball.add<SphereCollider>(0.5f);
     ball.add<RigidBody>().drag = 3;
     ball.get<RigidBody>()->angularDrag = 5;
+    // A wide box over the bump, kept level, hangs on the bump's peak alone: every other corner
+    // under it lies far below its bottom.
+    SceneObject& lid = w.create("Lid");
+    lid.transform().setPosition({0, 6, 0});
+    lid.add<BoxCollider>(Vec3{3, 0.5f, 3});
+    auto& held = lid.add<RigidBody>();
+    held.drag = 3;
+    held.freezeRotation = true;
     for (int i = 0; i < 150; ++i) w.frame(0.02f);
     const Vec3 at = ball.transform().position();
     EXPECT_NEAR(at.y - 0.5f, terrain.groundHeight(at), 0.15f);
+    EXPECT_NEAR(lid.transform().position().y - 0.25f, terrain.groundHeight({0, 0, 0}), 0.1f);
 }
 
 TEST(Terrain, LayerWeightsReadAndWriteByBlock) {
