@@ -63,27 +63,41 @@ TEST(TerrainMesh, EachDetailCoversItsChunkOnTheGridHeightsWithinItsError) {
     EXPECT_GT(mesh.chunks()[1].details.back().error, 0.1f) << "the hills' coarsest detail shows its error";
 }
 
-// A gap beside a finer neighbour opens at most down to the chunk's lowest ground: every vertex
-// of a detail is on the grid or a skirt's foot below that, and the chunk's box holds them all.
-TEST(TerrainMesh, TheSkirtHangsBelowTheLowestGroundOfItsChunk) {
+// Along the edge two chunks share, each side's surface at any detail runs straight between the
+// grid lines it keeps; wherever the two part, the higher side's skirt reaches down past the lower.
+// Every vertex, skirt feet included, lies in its chunk's box.
+TEST(TerrainMesh, TheSkirtReachesBelowAnyGapBesideANeighbour) {
     const TerrainData d = hillsAndFlat();
     const TerrainMesh mesh(d);
-    const TerrainMesh::Chunk& hills = mesh.chunks()[1];
-    float lowestGround = INFINITY;
-    for (int z = 0; z <= 32; ++z)
-        for (int x = 32; x <= 40; ++x) lowestGround = std::min(lowestGround, d.height(x, z));
-    for (const TerrainMesh::Range& r : hills.details) {
-        int feet = 0;
-        for (uint32_t i = r.firstVertex; i <= r.lastVertex; ++i) {
-            const Vec3 v = vertex(mesh, i);
-            const float ground = d.height(int(std::lround(v.x / 2)), int(std::lround(v.z / 2)));
-            EXPECT_GE(v.y, hills.low.y);
-            if (v.y == ground) continue;
-            EXPECT_LT(v.y, lowestGround);
-            ++feet;
-        }
-        EXPECT_GT(feet, 0);
-    }
+    const TerrainMesh::Chunk &south = mesh.chunks()[1], &north = mesh.chunks()[3];  // hills, meeting at z = 32
+    auto skirtDepth = [&](const TerrainMesh::Chunk& chunk) {
+        float depth = 0;
+        for (const TerrainMesh::Range& r : chunk.details)
+            for (uint32_t i = r.firstVertex; i <= r.lastVertex; ++i) {
+                const Vec3 v = vertex(mesh, i);
+                EXPECT_GE(v.y, chunk.low.y);
+                depth = std::max(depth, d.height(int(std::lround(v.x / 2)), int(std::lround(v.z / 2))) - v.y);
+            }
+        return depth;
+    };
+    // The edge at a detail: straight between every step-th grid line from x = 32, and x = 40.
+    auto edge = [&](int step, int x) {
+        const int a = 32 + (x - 32) / step * step, b = std::min(a + step, 40);
+        if (a == b) return d.height(a, 32);
+        return d.height(a, 32) + (d.height(b, 32) - d.height(a, 32)) * float(x - a) / float(b - a);
+    };
+    const float southSkirt = skirtDepth(south), northSkirt = skirtDepth(north);
+    EXPECT_GT(southSkirt, 0);
+    float widest = 0;
+    for (int southStep : TerrainMesh::kSteps)
+        for (int northStep : TerrainMesh::kSteps)
+            for (int x = 32; x <= 40; ++x) {
+                const float s = edge(southStep, x), n = edge(northStep, x);
+                widest = std::max(widest, std::fabs(s - n));
+                const float skirt = s > n ? southSkirt : northSkirt;
+                EXPECT_LE(std::max(s, n) - skirt, std::min(s, n)) << southStep << " " << northStep << " x " << x;
+            }
+    EXPECT_GT(widest, 1.0f) << "the hills part the details by more than a metre";
 }
 
 }  // namespace

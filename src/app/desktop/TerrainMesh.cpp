@@ -30,23 +30,49 @@ constexpr float kSkirtMargin = 0.2f;
 }  // namespace
 
 TerrainMesh::TerrainMesh(const TerrainData& data) : data_(data) {
-    for (int z0 = 0; z0 < data.cellsZ(); z0 += kChunkCells)
-        for (int x0 = 0; x0 < data.cellsX(); x0 += kChunkCells) {
-            const int x1 = std::min(x0 + kChunkCells, data.cellsX()), z1 = std::min(z0 + kChunkCells, data.cellsZ());
-            float lowest = data.height(x0, z0), highest = lowest;
-            for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x) {
-                    lowest = std::min(lowest, data.height(x, z));
-                    highest = std::max(highest, data.height(x, z));
-                }
-            // A gap beside a coarser neighbour is never deeper than the chunk's own rise.
-            const float skirt = highest - lowest + kSkirtMargin;
-            Chunk chunk;
-            chunk.low = {x0 * data.cellSize(), lowest - skirt, z0 * data.cellSize()};
-            chunk.high = {x1 * data.cellSize(), highest, z1 * data.cellSize()};
-            for (size_t d = 0; d < kSteps.size(); ++d) chunk.details[d] = addDetail(x0, z0, x1, z1, kSteps[d], skirt);
-            chunks_.push_back(chunk);
+    const int across = (data.cellsX() + kChunkCells - 1) / kChunkCells, down = (data.cellsZ() + kChunkCells - 1) / kChunkCells;
+    std::vector<std::array<float, kSteps.size()>> errors;
+    for (int cz = 0; cz < down; ++cz)
+        for (int cx = 0; cx < across; ++cx) errors.push_back(detailErrors(cx, cz));
+    auto worst = [&](int cx, int cz) {
+        if (cx < 0 || cz < 0 || cx >= across || cz >= down) return 0.0f;
+        const auto& e = errors[size_t(cz) * across + cx];
+        return *std::max_element(e.begin(), e.end());
+    };
+    for (int cz = 0; cz < down; ++cz)
+        for (int cx = 0; cx < across; ++cx) {
+            // Along a shared edge each side's surface stands off the grid by at most its own error,
+            // so the gap between them is never deeper than the two worst errors together.
+            const float neighbours = std::max({worst(cx - 1, cz), worst(cx + 1, cz), worst(cx, cz - 1), worst(cx, cz + 1)});
+            const float skirt = worst(cx, cz) + neighbours + kSkirtMargin;
+            addChunk(cx * kChunkCells, cz * kChunkCells, skirt, errors[size_t(cz) * across + cx]);
         }
+}
+
+std::array<float, TerrainMesh::kSteps.size()> TerrainMesh::detailErrors(int chunkX, int chunkZ) const {
+    const int x0 = chunkX * kChunkCells, z0 = chunkZ * kChunkCells;
+    const int x1 = std::min(x0 + kChunkCells, data_.cellsX()), z1 = std::min(z0 + kChunkCells, data_.cellsZ());
+    std::array<float, kSteps.size()> errors{};
+    for (size_t d = 0; d < kSteps.size(); ++d) errors[d] = heightError(lines(x0, x1, kSteps[d]), lines(z0, z1, kSteps[d]));
+    return errors;
+}
+
+void TerrainMesh::addChunk(int x0, int z0, float skirt, const std::array<float, kSteps.size()>& errors) {
+    const int x1 = std::min(x0 + kChunkCells, data_.cellsX()), z1 = std::min(z0 + kChunkCells, data_.cellsZ());
+    float lowest = data_.height(x0, z0), highest = lowest;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            lowest = std::min(lowest, data_.height(x, z));
+            highest = std::max(highest, data_.height(x, z));
+        }
+    Chunk chunk;
+    chunk.low = {x0 * data_.cellSize(), lowest - skirt, z0 * data_.cellSize()};
+    chunk.high = {x1 * data_.cellSize(), highest, z1 * data_.cellSize()};
+    for (size_t d = 0; d < kSteps.size(); ++d) {
+        chunk.details[d] = addDetail(x0, z0, x1, z1, kSteps[d], skirt);
+        chunk.details[d].error = errors[d];
+    }
+    chunks_.push_back(chunk);
 }
 
 uint32_t TerrainMesh::addVertex(int x, int z, float drop) {
@@ -90,7 +116,6 @@ TerrainMesh::Range TerrainMesh::addDetail(int x0, int z0, int x1, int z1, int st
     skirt([&](size_t k) { return Corner{x0, zs[k], first + uint32_t(k) * row}; }, zs.size());
     skirt([&](size_t k) { return Corner{x1, zs[k], first + uint32_t(k) * row + row - 1}; }, zs.size());
     range.indexCount = static_cast<uint32_t>(indices_.size()) - range.firstIndex;
-    range.error = heightError(xs, zs);
     range.lastVertex = static_cast<uint32_t>(vertices_.size() / kVertexFloats - 1);
     return range;
 }

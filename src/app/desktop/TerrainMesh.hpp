@@ -15,7 +15,8 @@ namespace zb::desktop {
 // detail is chosen per frame by how far its error would show at its distance, and a chunk out of view is not drawn: the software
 // renderer shades every vertex it is given on the thread that draws, so the whole grid every frame
 // cost more than the rest of the scene. Each chunk has a skirt hanging from its edges so that a
-// coarse chunk beside a fine one shows no gap.
+// coarse chunk beside a fine one shows no gap, and no deeper than that gap can be: what hangs
+// below the ground is still rasterised and hidden, pixel by pixel.
 class TerrainMesh {
 public:
     static constexpr int kChunkCells = 32;
@@ -38,6 +39,8 @@ public:
     const std::vector<Chunk>& chunks() const { return chunks_; }
 
 private:
+    std::array<float, kSteps.size()> detailErrors(int chunkX, int chunkZ) const;
+    void addChunk(int x0, int z0, float skirt, const std::array<float, kSteps.size()>& errors);
     Range addDetail(int x0, int z0, int x1, int z1, int step, float skirtDepth);
     uint32_t addVertex(int x, int z, float drop);
     float heightError(const std::vector<int>& xs, const std::vector<int>& zs) const;
