@@ -285,7 +285,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             b->body->setAngularVelocity(b->body->getAngularVelocity() * std::max(0.0f, 1 - b->rb->angularDrag * dt));
             b->eventVelocity = b->body->getLinearVelocity();
         }
-        dynamics.stepSimulation(dt, 0);
+        // A world with nothing in it is not stepped: Bullet's empty step is most of a bare frame.
+        if (dynamics.getNumCollisionObjects() > 0) dynamics.stepSimulation(dt, 0);
         aabbsStale = false;
         for (auto& b : bodies) {
             if (!b->inWorld) continue;
