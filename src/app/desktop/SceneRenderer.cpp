@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-
 namespace zb::desktop {
 namespace {
 
@@ -245,7 +244,7 @@ void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
         if (static_cast<MeshKind>(k) != MeshKind::Disc) drawBatch(static_cast<MeshKind>(k), frame.batches[k], view);
     startRasterising();
     // The ground after what stands on it: the depth test then spares shading the ground they hide.
-    drawTerrains(frame, viewProj, lights);
+    drawTerrains(frame, view, lights);
     startRasterising();
 
     glUseProgram(shade_.program);
@@ -266,10 +265,10 @@ void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
 void SceneRenderer::startRasterising() { glFlush(); }
 
 // The ground is lit by the first sun alone.
-void SceneRenderer::drawTerrains(const SceneFrame& frame, const Mat4& viewProj, const std::vector<LightData>& lights) {
+void SceneRenderer::drawTerrains(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights) {
     auto sun = std::find_if(lights.begin(), lights.end(), [](const LightData& l) { return l.kind == Light::Kind::Directional; });
     const LightData& l = sun != lights.end() ? *sun : defaultSun();
-    terrain_.draw(frame.terrains, viewProj, l.direction,
+    terrain_.draw(frame.terrains, view.viewProj, view.pixels.y, l.direction,
                   Vec3{l.colour.r, l.colour.g, l.colour.b} * l.intensity);
 }
 

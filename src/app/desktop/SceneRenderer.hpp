@@ -61,7 +61,7 @@ private:
     static void stage(std::vector<float>& out, const Instance& i);
     void drawInstances(MeshBuffers& b, const std::vector<float>& staged, GLsizei indexCount, size_t firstIndex);
     static void startRasterising();
-    void drawTerrains(const SceneFrame& frame, const Mat4& viewProj, const std::vector<LightData>& lights);
+    void drawTerrains(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights);
 
     std::array<std::unique_ptr<LitProgram>, kMaxLights + 1> lit_;  // by point-light count, built on first use
     ShadeProgram shade_;

@@ -31,13 +31,13 @@ constexpr float kSkirtMargin = 0.2f;
 
 TerrainMesh::TerrainMesh(const TerrainData& data) : data_(data) {
     const int across = (data.cellsX() + kChunkCells - 1) / kChunkCells, down = (data.cellsZ() + kChunkCells - 1) / kChunkCells;
-    std::vector<std::array<float, kSteps.size()>> errors;
+    std::vector<DetailErrors> errors;
     for (int cz = 0; cz < down; ++cz)
-        for (int cx = 0; cx < across; ++cx) errors.push_back(detailErrors(cx, cz));
+        for (int cx = 0; cx < across; ++cx) errors.push_back(detailErrors(cx * kChunkCells, cz * kChunkCells));
+    auto errorsOf = [&](int cx, int cz) -> const DetailErrors& { return errors[size_t(cz) * across + cx]; };
     auto worst = [&](int cx, int cz) {
         if (cx < 0 || cz < 0 || cx >= across || cz >= down) return 0.0f;
-        const auto& e = errors[size_t(cz) * across + cx];
-        return *std::max_element(e.begin(), e.end());
+        return *std::max_element(errorsOf(cx, cz).begin(), errorsOf(cx, cz).end());
     };
     for (int cz = 0; cz < down; ++cz)
         for (int cx = 0; cx < across; ++cx) {
@@ -45,20 +45,22 @@ TerrainMesh::TerrainMesh(const TerrainData& data) : data_(data) {
             // so the gap between them is never deeper than the two worst errors together.
             const float neighbours = std::max({worst(cx - 1, cz), worst(cx + 1, cz), worst(cx, cz - 1), worst(cx, cz + 1)});
             const float skirt = worst(cx, cz) + neighbours + kSkirtMargin;
-            addChunk(cx * kChunkCells, cz * kChunkCells, skirt, errors[size_t(cz) * across + cx]);
+            addChunk(cx * kChunkCells, cz * kChunkCells, skirt, errorsOf(cx, cz));
         }
 }
 
-std::array<float, TerrainMesh::kSteps.size()> TerrainMesh::detailErrors(int chunkX, int chunkZ) const {
-    const int x0 = chunkX * kChunkCells, z0 = chunkZ * kChunkCells;
-    const int x1 = std::min(x0 + kChunkCells, data_.cellsX()), z1 = std::min(z0 + kChunkCells, data_.cellsZ());
-    std::array<float, kSteps.size()> errors{};
+// The far edge of the chunk starting at grid line `first`: a whole chunk on, or the grid's end.
+int TerrainMesh::chunkEnd(int first, int cells) { return std::min(first + kChunkCells, cells); }
+
+TerrainMesh::DetailErrors TerrainMesh::detailErrors(int x0, int z0) const {
+    const int x1 = chunkEnd(x0, data_.cellsX()), z1 = chunkEnd(z0, data_.cellsZ());
+    DetailErrors errors{};
     for (size_t d = 0; d < kSteps.size(); ++d) errors[d] = heightError(lines(x0, x1, kSteps[d]), lines(z0, z1, kSteps[d]));
     return errors;
 }
 
-void TerrainMesh::addChunk(int x0, int z0, float skirt, const std::array<float, kSteps.size()>& errors) {
-    const int x1 = std::min(x0 + kChunkCells, data_.cellsX()), z1 = std::min(z0 + kChunkCells, data_.cellsZ());
+void TerrainMesh::addChunk(int x0, int z0, float skirt, const DetailErrors& errors) {
+    const int x1 = chunkEnd(x0, data_.cellsX()), z1 = chunkEnd(z0, data_.cellsZ());
     float lowest = data_.height(x0, z0), highest = lowest;
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {

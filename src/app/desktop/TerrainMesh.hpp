@@ -39,8 +39,10 @@ public:
     const std::vector<Chunk>& chunks() const { return chunks_; }
 
 private:
-    std::array<float, kSteps.size()> detailErrors(int chunkX, int chunkZ) const;
-    void addChunk(int x0, int z0, float skirt, const std::array<float, kSteps.size()>& errors);
+    using DetailErrors = std::array<float, kSteps.size()>;
+    static int chunkEnd(int first, int cells);
+    DetailErrors detailErrors(int x0, int z0) const;
+    void addChunk(int x0, int z0, float skirt, const DetailErrors& errors);
     Range addDetail(int x0, int z0, int x1, int z1, int step, float skirtDepth);
     uint32_t addVertex(int x, int z, float drop);
     float heightError(const std::vector<int>& xs, const std::vector<int>& zs) const;

@@ -88,12 +88,10 @@ std::optional<float> nearestDepth(const Mat4& clip, Vec3 low, Vec3 high) {
 // How many pixels a unit of height at clip depth 1 spans in the viewport: the length of the
 // clip matrix's vertical row (the focal scale of a perspective, 2 / height of an orthographic
 // view), times half the viewport's height.
-float pixelsPerUnit(const Mat4& clip) {
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
+float pixelsPerUnit(const Mat4& clip, float viewportHeight) {
     const float row =
         std::sqrt(clip.at(1, 0) * clip.at(1, 0) + clip.at(1, 1) * clip.at(1, 1) + clip.at(1, 2) * clip.at(1, 2));
-    return row * viewport[3] / 2;
+    return row * viewportHeight / 2;
 }
 
 // The coarsest detail whose largest height error stays within a few pixels at that depth.
@@ -158,8 +156,8 @@ void TerrainRenderer::uploadWeights(Gpu& gpu, const TerrainData& d) {
     gpu.weightRevision = d.weightRevision();
 }
 
-void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4& viewProj, Vec3 sunDirection,
-                           Vec3 sunColour) {
+void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4& viewProj, float viewportHeight,
+                           Vec3 sunDirection, Vec3 sunColour) {
     drawCalls_ = 0;
     for (auto& [data, gpu] : gpu_) gpu.seen = false;
     glUseProgram(program_);
@@ -187,7 +185,7 @@ void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4&
         glUniformMatrix4fv(model_, 1, GL_FALSE, model.m.data());
         glBindTexture(GL_TEXTURE_2D, gpu.weights);
         glBindVertexArray(gpu.vao);
-        drawChunks(gpu, viewProj * model);
+        drawChunks(gpu, viewProj * model, viewportHeight);
     }
     std::erase_if(gpu_, [](const auto& entry) { return !entry.second.seen; });
     glBindVertexArray(0);
@@ -195,8 +193,8 @@ void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4&
 }
 
 // The chunks seen go in one call: each call costs a software rasteriser a round of state checks.
-void TerrainRenderer::drawChunks(const Gpu& gpu, const Mat4& clip) {
-    const float scale = pixelsPerUnit(clip);
+void TerrainRenderer::drawChunks(const Gpu& gpu, const Mat4& clip, float viewportHeight) {
+    const float scale = pixelsPerUnit(clip, viewportHeight);
     counts_.clear();
     offsets_.clear();
     for (const TerrainMesh::Chunk& chunk : gpu.chunks) {

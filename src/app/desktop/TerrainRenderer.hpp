@@ -20,8 +20,10 @@ namespace zb::desktop {
 class TerrainRenderer {
 public:
     TerrainRenderer();
-    // `sunDirection` is the way the light travels; `sunColour` its colour times intensity.
-    void draw(const std::vector<TerrainView>& terrains, const Mat4& viewProj, Vec3 sunDirection, Vec3 sunColour);
+    // Into a viewport `viewportHeight` pixels high, which sets each chunk's detail;
+    // `sunDirection` is the way the light travels, `sunColour` its colour times intensity.
+    void draw(const std::vector<TerrainView>& terrains, const Mat4& viewProj, float viewportHeight, Vec3 sunDirection,
+              Vec3 sunColour);
     int lastDrawCalls() const { return drawCalls_; }
 
 private:
@@ -35,7 +37,7 @@ private:
     };
     static void uploadMesh(Gpu& gpu, const TerrainData& data);
     static void uploadWeights(Gpu& gpu, const TerrainData& data);
-    void drawChunks(const Gpu& gpu, const Mat4& clip);
+    void drawChunks(const Gpu& gpu, const Mat4& clip, float viewportHeight);
 
     std::vector<GLsizei> counts_;  // of the chunks drawn, kept between frames
     std::vector<const void*> offsets_;

@@ -166,22 +166,28 @@ void UiRenderer::draw(int width, int height, const ViewDrawer& drawView) {
     auto view = views_.begin();
     for (size_t i = 0; i < draws_.size();) {
         for (; view != views_.end() && view->beforeDraw == i; ++view) fillView(*view, width, height, drawView);
-        const size_t runEnd = view == views_.end() ? draws_.size() : view->beforeDraw;
-        const Draw* sampled = nullptr;
-        size_t j = i;
-        for (; j < runEnd; ++j) {
-            const Draw& d = draws_[j];
-            if (d.mode == kSolid) continue;
-            if (sampled && (d.mode != sampled->mode || d.texture != sampled->texture)) break;
-            sampled = &d;
-        }
-        if (sampled && sampled->mode == kGlyphs) font_.bind();
-        if (sampled && sampled->mode == kTexture) glBindTexture(GL_TEXTURE_2D, sampled->texture);
-        glDrawArrays(GL_TRIANGLES, GLint(draws_[i].first), GLsizei(draws_[j - 1].first + draws_[j - 1].count - draws_[i].first));
-        i = j;
+        i = drawRun(i, view == views_.end() ? draws_.size() : view->beforeDraw);
     }
     for (; view != views_.end(); ++view) fillView(*view, width, height, drawView);
     glBindVertexArray(0);
+}
+
+// Draws the run from `first`, as far as `limit` or the first draw that samples another picture
+// than the run's, and says where it ended.
+size_t UiRenderer::drawRun(size_t first, size_t limit) {
+    const Draw* sampled = nullptr;
+    size_t end = first;
+    for (; end < limit; ++end) {
+        const Draw& d = draws_[end];
+        if (d.mode == kSolid) continue;
+        if (sampled && (d.mode != sampled->mode || d.texture != sampled->texture)) break;
+        sampled = &d;
+    }
+    if (sampled && sampled->mode == kGlyphs) font_.bind();
+    if (sampled && sampled->mode == kTexture) glBindTexture(GL_TEXTURE_2D, sampled->texture);
+    const Draw& last = draws_[end - 1];
+    glDrawArrays(GL_TRIANGLES, GLint(draws_[first].first), GLsizei(last.first + last.count - draws_[first].first));
+    return end;
 }
 
 // The view's rectangle is cleared to its background and drawn into; the UI pass then goes on.

@@ -85,6 +85,7 @@ private:
     };
     void beginPass(int width, int height);
     void fillView(const View& view, int width, int height, const ViewDrawer& drawView);
+    size_t drawRun(size_t first, size_t limit);
     void layOutImage(const UiRect& rect, const Image& image, Colour colour);
     void layOutRawImage(const UiRect& rect, const RawImage& raw, Colour colour);
     void layOutText(const UiRect& rect, const Text& text, Colour colour);
