@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,7 @@ inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat toQuat(const btQuaternion& q) { return Quat{q.x(), q.y(), q.z(), q.w()}.normalized(); }
 inline bool same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+inline bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 
 enum class ShapeKind { None, Box, Sphere, Capsule, Terrain };
 ShapeKind kindOf(const Collider& c);
@@ -79,7 +81,14 @@ struct ColliderEntry : Proxy {
         Vec3 fields{};
         bool enabled = false;
         bool trigger = false;
-        bool operator==(const Inputs&) const = default;
+        static Inputs of(uint64_t bodies, const Collider& c, ShapeKind kind) {
+            return {bodies, c.center, shapeFieldsOf(kind, c), c.enabled, c.isTrigger};
+        }
+        // Bit for bit: a NaN set once is not a change every step.
+        bool matches(uint64_t bodiesNow, const Collider& c, ShapeKind kind) const {
+            return bodies == bodiesNow && enabled == c.enabled && trigger == c.isTrigger && sameBits(center, c.center) &&
+                   sameBits(fields, shapeFieldsOf(kind, c));
+        }
     } seen;
     PhysicsBody* owner = nullptr;   // the rigid body it moves with
     PhysicsBody* partOf = nullptr;  // the body whose compound holds its shape

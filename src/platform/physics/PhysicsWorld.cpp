@@ -124,31 +124,39 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // --- reading the scene before a step ---
     void sync() {
-        bodyIndex.clear();
         for (auto& b : bodies) {
             b->active = takesPart(b->rb->object());
             b->nextParts.clear();
-            bodyIndex.emplace_back(&b->rb->object(), b.get());
         }
-        // Stable: with two bodies on one object, the first registered wins, as get<RigidBody>().
-        std::stable_sort(bodyIndex.begin(), bodyIndex.end(),
-                         [](const auto& x, const auto& y) { return std::less<const SceneObject*>()(x.first, y.first); });
-        for (auto& e : colliders) syncCollider(*e);
+        if (indexedRevision != bodiesRevision) indexBodies();
+        // Most colliders never move nor change: a few comparisons each, without a call.
+        for (auto& e : colliders) {
+            if (e->placeChanged || !e->seen.matches(bodiesRevision, *e->collider, e->kind)) syncCollider(*e);
+            else repeatSync(*e);
+        }
         for (auto& b : bodies) syncBody(*b);
         retired.clear();
         syncedFrame = world.time().frameCount;
         aabbsStale = true;
     }
 
+    // A body's object never changes, so the index changes only as bodies come and go.
+    void indexBodies() {
+        bodyIndex.clear();
+        for (auto& b : bodies) bodyIndex.emplace_back(&b->rb->object(), b.get());
+        // Stable: with two bodies on one object, the first registered wins, as get<RigidBody>().
+        std::stable_sort(bodyIndex.begin(), bodyIndex.end(),
+                         [](const auto& x, const auto& y) { return std::less<const SceneObject*>()(x.first, y.first); });
+        indexedRevision = bodiesRevision;
+    }
+
     void syncCollider(ColliderEntry& e) {
         Collider& c = *e.collider;
-        ColliderEntry::Inputs now{bodiesRevision, c.center, shapeFieldsOf(e.kind, c), c.enabled, c.isTrigger};
-        if (!e.placeChanged && now == e.seen) return repeatSync(e);
         SceneObject& obj = c.object();
         const Transform& t = obj.transform();
         t.position();  // a fresh pose, so that the next change raises the flag again
         e.placeChanged = false;
-        e.seen = now;
+        e.seen = ColliderEntry::Inputs::of(bodiesRevision, c, e.kind);
         e.active = e.kind != ShapeKind::None && c.enabled && takesPart(obj);
         if (!e.active) return leaveWorld(e);
         ShapeKey key = shapeKeyOf(e.kind, c, t.worldScale());
@@ -178,7 +186,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             e.object->setWorldTransform(btTransform(bt(rotation), bt(position)));
             e.position = position;
             e.rotation = rotation;
-            if (e.inWorld) dynamics.updateSingleAabb(e.object.get());
+            // A zone riding on a body is awake, and Bullet boxes awake objects as its step begins;
+            // rays pass zones, so nothing looks at its box before then.
+            if (e.inWorld && !e.owner) dynamics.updateSingleAabb(e.object.get());
         }
         if (!e.inWorld) enterWorld(e);
     }
@@ -397,8 +407,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void syncForQuery() {
         if (syncedFrame != world.time().frameCount) sync();
         if (aabbsStale) {
-            // Only bodies move between a sync and a ray: static colliders and zones have their
-            // boxes set as they are placed, and Bullet would look at every object to find them.
+            // Only bodies move between a sync and a ray: static colliders have their boxes set as
+            // they are placed, rays pass zones, and Bullet would look at every object to find them.
             for (auto& b : bodies)
                 if (b->inWorld) dynamics.updateSingleAabb(b->body.get());
             aabbsStale = false;
@@ -413,11 +423,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
-    std::vector<std::pair<const SceneObject*, PhysicsBody*>> bodyIndex;  // by object, rebuilt each sync
+    std::vector<std::pair<const SceneObject*, PhysicsBody*>> bodyIndex;  // by object
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed once compounds let go
     std::vector<Touch> touching;                             // pairs at the last step, sorted
     uint64_t nextSerial = 0;
     uint64_t bodiesRevision = 0;  // counts bodies coming and going
+    uint64_t indexedRevision = UINT64_MAX;
     double accumulated = 0;
     uint64_t syncedFrame = UINT64_MAX;
     bool aabbsStale = true;
