@@ -348,6 +348,63 @@ TEST(PhysicsRaycast, HitsOnlyMaskedLayersWithinLength) {
     EXPECT_EQ(w.physics().raycast({0, 0, 0}, {0, 0, 1}, 20, 1u << 3), std::nullopt);
 }
 
+// Two floors sharing a top face, and a cart on wheels level with them, tie for a ray coming down
+// where they overlap: the one made first answers, whichever way round they lie.
+TEST(PhysicsRaycast, TiesGoToTheColliderMadeFirst) {
+    for (bool leftFirst : {true, false}) {
+        SCOPED_TRACE(leftFirst ? "left made first" : "right made first");
+        World w;
+        const char* first = leftFirst ? "left" : "right";
+        const char* second = leftFirst ? "right" : "left";
+        place(w, first, {leftFirst ? -1.5f : 1.5f, 0, 0}).add<BoxCollider>(Vec3{4, 1, 4});
+        place(w, second, {leftFirst ? 1.5f : -1.5f, 0, 0}).add<BoxCollider>(Vec3{4, 1, 4});
+        kinematicBox(w, "cart", {0, 0, 0});
+        w.frame(kStep);
+        for (float x : {-0.4f, 0.0f, 0.4f}) {
+            auto hit = w.physics().raycast({x, 5, 0.3f}, {0, -1, 0}, 10, ~0u);
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->collider->object().name(), first);
+            EXPECT_NEAR(hit->distance, 4.5f, 1e-5f);
+        }
+    }
+}
+
+// A row of posts, moved out of the ray's way one frame after another, more of them than stay
+// filed where they stood: the ray finds the next in the row each time.
+TEST(PhysicsRaycast, SeesFixedCollidersMovedOneAfterAnother) {
+    World w;
+    std::vector<SceneObject*> posts;
+    for (int i = 0; i < 24; ++i) {
+        posts.push_back(&place(w, "post" + std::to_string(i), {0, 0, 3.0f * i + 2}));
+        posts.back()->add<BoxCollider>(Vec3{1, 1, 1});
+    }
+    for (int i = 0; i < 24; ++i) {
+        w.frame(kStep);
+        auto hit = w.physics().raycast({0, 0, 0}, {0, 0, 1}, 100, ~0u);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->object().name(), "post" + std::to_string(i));
+        posts[i]->transform().translate({5, 0, 0});
+    }
+    w.frame(kStep);
+    EXPECT_EQ(w.physics().raycast({0, 0, 0}, {0, 0, 1}, 100, ~0u), std::nullopt);
+    EXPECT_EQ(w.physics().raycast({5, 0, 0}, {0, 0, 1}, 100, ~0u)->collider->object().name(), "post0");
+}
+
+// A falling ball is where the last step left it, also for a ray cast before the next one.
+TEST(PhysicsRaycast, SeesBodiesWhereTheStepLeftThem) {
+    World w;
+    SceneObject& ball = place(w, "ball", {0, 10, 0});
+    ball.add<SphereCollider>(0.1f);
+    ball.add<RigidBody>();
+    for (int i = 0; i < 40; ++i) {
+        w.frame(kStep);
+        const float y = ball.transform().position().y;
+        auto hit = w.physics().raycast({-5, y, 0}, {1, 0, 0}, 10, ~0u);
+        ASSERT_TRUE(hit) << "frame " << i;
+        EXPECT_NEAR(hit->distance, 4.9f, 1e-3f);
+    }
+}
+
 // Rays enter shapes from outside only: a camera standing inside a wall still sees out.
 TEST(PhysicsRaycast, StartingInsideAColliderMissesIt) {
     World w;
@@ -402,6 +459,7 @@ TEST(PhysicsRaycast, SeesEveryChangeToAColliderItsObjectOrItsAncestors) {
     SceneObject& shelf = place(w, "shelf", {0, 0, 5});
     SceneObject& crate = w.create("crate", &shelf);
     auto& box = crate.add<BoxCollider>(Vec3{2, 2, 2});
+    place(w, "post", {20, 0, 5}).add<BoxCollider>(Vec3{1, 1, 1});  // off the ray
     auto distance = [&] {
         w.frame(kStep);
         auto hit = w.physics().raycast({0, 0, 0}, {0, 0, 1}, 50, ~0u);
@@ -414,6 +472,10 @@ TEST(PhysicsRaycast, SeesEveryChangeToAColliderItsObjectOrItsAncestors) {
     };
     for (const Case& c : std::vector<Case>{
              {"as built", [] {}, 4},
+             {"parent moved aside", [&] { shelf.transform().translate({5, 0, 0}); }, -1},
+             {"disabled aside", [&] { box.enabled = false; }, -1},
+             {"enabled aside", [&] { box.enabled = true; }, -1},
+             {"parent moved back", [&] { shelf.transform().translate({-5, 0, 0}); }, 4},
              {"parent moved", [&] { shelf.transform().translate({0, 0, 3}); }, 7},
              {"disabled", [&] { box.enabled = false; }, -1},
              {"parent moved while disabled", [&] { shelf.transform().translate({0, 0, 1}); }, -1},

@@ -78,6 +78,15 @@ PhysicsBody::PhysicsBody(RigidBody& r) : Proxy{true}, rb(&r) {
     body->setActivationState(DISABLE_DEACTIVATION);
 }
 
+Bounds boundsOf(const btCollisionObject& o) {
+    // Room for rounding between the box, worked out in the world, and a shape's own ray test.
+    constexpr float kPadding = 0.01f;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    return {{lo.x() - kPadding, lo.y() - kPadding, lo.z() - kPadding, hi.x() + kPadding, hi.y() + kPadding,
+             hi.z() + kPadding}};
+}
+
 // The collider behind a Bullet object; for a body, the compound child `index`.
 ColliderEntry* entryAt(const btCollisionObject* o, int index) {
     auto* p = static_cast<const Proxy*>(o->getUserPointer());

@@ -13,6 +13,7 @@
 #include "platform/math/Quat.hpp"
 #include "platform/math/Vec3.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/FixedColliderGrid.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RigidBody.hpp"
 
@@ -129,13 +130,17 @@ struct PhysicsBody : Proxy {
     Vec3 writtenPosition;
     Quat writtenRotation;
     btVector3 eventVelocity{0, 0, 0};  // its velocity going into the step, for collision events
+    Bounds rayBox{};                   // where rays look for it: its box as it last moved or changed
 };
 
 // The collider behind a Bullet object; for a body, the compound child `index`.
 ColliderEntry* entryAt(const btCollisionObject* o, int index);
 
+// The box around a Bullet object's shape where it stands, with room for rounding.
+Bounds boundsOf(const btCollisionObject& o);
+
 // The first collider on a mask layer that a ray enters, passing zones and `ignore`'s colliders.
-std::optional<RayHit> castRay(const btDbvtBroadphase& broadphase, Vec3 origin, Vec3 direction, float length,
-                              uint32_t layerMask, const PhysicsBody* ignore);
+std::optional<RayHit> castRay(FixedColliderGrid& fixed, const std::vector<std::unique_ptr<PhysicsBody>>& bodies,
+                              Vec3 origin, Vec3 direction, float length, uint32_t layerMask, const PhysicsBody* ignore);
 
 }  // namespace zb

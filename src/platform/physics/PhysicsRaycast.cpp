@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/core/SceneObject.hpp"
+#include "platform/physics/FixedColliderGrid.hpp"
 #include "platform/physics/PhysicsEntries.hpp"
 #include "platform/physics/ShapeRays.hpp"
 #include "platform/terrain/TerrainCollider.hpp"
@@ -25,93 +26,106 @@ std::optional<ShapeRayHit> rayShape(const ColliderEntry& e, Vec3 origin, Vec3 di
     return std::nullopt;
 }
 
-// Walks Bullet's trees of bounding boxes in Bullet's own order (the moving set, then the fixed
-// one; second child first), skipping boxes entered only beyond the nearest hit so far; the
-// shapes of the colliders reached are tested exactly here, so that zones, layers and a body's
-// separate colliders are told apart.
+// Offers a ray the moving bodies whose boxes it enters, the fixed colliders through their grid
+// and the ground; each shape reached is tested exactly, so that layers and a body's separate
+// colliders are told apart. The nearest hit wins; of hits at the very same distance (coplanar
+// floors), the collider registered first, so that the answer does not hang on the order of the
+// search.
 class RayCaster {
 public:
     RayCaster(Vec3 origin, Vec3 direction, float length, uint32_t mask, const PhysicsBody* ignore)
         : origin_(origin), direction_(direction), best_(length), mask_(mask), ignore_(ignore) {
         for (int i = 0; i < 3; ++i) {
-            inverse_[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
-            backwards_[i] = inverse_[i] < 0;
+            inverse_[i] = direction[i] == 0 ? kHuge : 1 / direction[i];
+            from_[i] = origin[i];
         }
-        limit_ = reach(length);
+        limit_ = reachOf(length);
     }
 
-    void walk(const btDbvtNode* node) {
-        if (!node || !crosses(node->volume)) return;
-        if (node->isleaf()) return process(static_cast<const btBroadphaseProxy*>(node->data));
-        walk(node->childs[1]);
-        walk(node->childs[0]);
+    void bodies(const std::vector<std::unique_ptr<PhysicsBody>>& all) {
+        for (const auto& b : all)
+            if (b->inWorld && b.get() != ignore_) body(*b);
     }
+
+    void grounds(const std::vector<FixedColliderGrid::Item>& all) {
+        for (const auto& g : all) offer(g);
+    }
+    void offer(const FixedColliderGrid::Item& item) {
+        if (enters(item.box)) test(*item.entry);
+    }
+
+    // Whether the ray enters a box: the slab test, with room for rounding, as a box entered beyond
+    // the nearest hit cannot hold a nearer one.
+    bool enters(const Bounds& box) const {
+        const float* v = box.v;
+        float x0 = (v[0] - from_[0]) * inverse_[0], x1 = (v[3] - from_[0]) * inverse_[0];
+        float y0 = (v[1] - from_[1]) * inverse_[1], y1 = (v[4] - from_[1]) * inverse_[1];
+        float z0 = (v[2] - from_[2]) * inverse_[2], z1 = (v[5] - from_[2]) * inverse_[2];
+        float in = std::max(std::max(std::min(x0, x1), std::min(y0, y1)), std::max(std::min(z0, z1), 0.0f));
+        float out = std::min(std::min(std::max(x0, x1), std::max(y0, y1)), std::min(std::max(z0, z1), limit_));
+        return in <= out;
+    }
+    float reach() const { return limit_; }
+
+    void test(const ColliderEntry& e) { test(e, e.position, e.rotation); }
 
     std::optional<RayHit> hit() const {
-        if (!collider_) return std::nullopt;
-        return RayHit{collider_, origin_ + direction_ * best_, normal_, best_};
+        if (!nearest_) return std::nullopt;
+        return RayHit{nearest_->collider, origin_ + direction_ * best_, normal_, best_};
     }
 
 private:
-    // The slab test, with room for rounding: a box entered beyond the nearest hit cannot hold a
-    // nearer one.
-    bool crosses(const btDbvtVolume& box) const {
-        float enter = 0, leave = limit_;
-        return slab(box, 0, enter, leave) && slab(box, 1, enter, leave) && slab(box, 2, enter, leave);
-    }
-    bool slab(const btDbvtVolume& box, int axis, float& enter, float& leave) const {
-        const btVector3& nearSide = backwards_[axis] ? box.Maxs() : box.Mins();
-        const btVector3& farSide = backwards_[axis] ? box.Mins() : box.Maxs();
-        enter = std::max(enter, (nearSide[axis] - origin_[axis]) * inverse_[axis]);
-        leave = std::min(leave, (farSide[axis] - origin_[axis]) * inverse_[axis]);
-        return enter <= leave;
-    }
-    static float reach(float distance) { return distance * (1 + kSlack) + kSlack; }
+    static float reachOf(float distance) { return distance * (1 + kSlack) + kSlack; }
 
-    void process(const btBroadphaseProxy* proxy) {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* p = static_cast<const Proxy*>(o->getUserPointer());
-        if (!p) return;
-        if (!p->isBody) {
-            auto* e = static_cast<const ColliderEntry*>(p);
-            if (!e->zone) test(*e, e->position, e->rotation);
-            return;
-        }
-        if (p == ignore_) return;
-        Vec3 at = toVec(o->getWorldTransform().getOrigin());
-        Quat turn = toQuat(o->getWorldTransform().getRotation());
-        for (const Part& part : static_cast<const PhysicsBody*>(p)->parts)
-            test(*part.entry, at + turn * part.position, turn * part.rotation);
+    void body(const PhysicsBody& b) {
+        if (!enters(b.rayBox)) return;
+        const btTransform& pose = b.body->getWorldTransform();
+        Vec3 at = toVec(pose.getOrigin());
+        Quat turn = toQuat(pose.getRotation());
+        for (const Part& part : b.parts) test(*part.entry, at + turn * part.position, turn * part.rotation);
     }
 
     void test(const ColliderEntry& e, Vec3 at, Quat rotation) {
         if (!(mask_ >> e.collider->object().layer() & 1u)) return;
-        Quat toLocal = rotation.inverse();
-        auto hit = rayShape(e, toLocal * (origin_ - at), toLocal * direction_, best_);
-        if (!hit || (collider_ && hit->distance >= best_)) return;
+        // Most fixed colliders and the ground stand unturned: their frame is the world's, moved.
+        const bool turned = !same(rotation, Quat::identity());
+        Vec3 from = origin_ - at, along = direction_;
+        if (turned) {
+            Quat toLocal = rotation.inverse();
+            from = toLocal * from;
+            along = toLocal * along;
+        }
+        auto hit = rayShape(e, from, along, best_);
+        if (!hit || !better(hit->distance, e)) return;
         best_ = hit->distance;
-        limit_ = reach(best_);
-        normal_ = rotation * hit->normal;
-        collider_ = e.collider;
+        limit_ = reachOf(best_);
+        normal_ = turned ? rotation * hit->normal : hit->normal;
+        nearest_ = &e;
+    }
+    bool better(float distance, const ColliderEntry& e) const {
+        if (!nearest_) return true;
+        return distance < best_ || (distance == best_ && e.serial < nearest_->serial);
     }
 
     static constexpr float kSlack = 1e-4f;
+    static constexpr float kHuge = 1e18f;  // for an axis the ray does not move along
     Vec3 origin_, direction_;
-    float inverse_[3];
-    bool backwards_[3];
+    float from_[3], inverse_[3];
     float best_, limit_;
     uint32_t mask_;
     const PhysicsBody* ignore_;
-    Collider* collider_ = nullptr;
+    const ColliderEntry* nearest_ = nullptr;
     Vec3 normal_{};
 };
 
 }  // namespace
 
-std::optional<RayHit> castRay(const btDbvtBroadphase& broadphase, Vec3 origin, Vec3 direction, float length,
-                              uint32_t layerMask, const PhysicsBody* ignore) {
+std::optional<RayHit> castRay(FixedColliderGrid& fixed, const std::vector<std::unique_ptr<PhysicsBody>>& bodies,
+                              Vec3 origin, Vec3 direction, float length, uint32_t layerMask, const PhysicsBody* ignore) {
     RayCaster caster(origin, direction, length, layerMask, ignore);
-    for (const btDbvt& tree : broadphase.m_sets) caster.walk(tree.m_root);
+    caster.bodies(bodies);
+    fixed.cast(caster, origin, direction);
+    caster.grounds(fixed.grounds());
     return caster.hit();
 }
 

@@ -105,11 +105,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         e.object->forceActivationState(e.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         dynamics.addCollisionObject(e.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
         e.inWorld = true;
+        fixed.changed();
     }
     void leaveWorld(ColliderEntry& e) {
         if (!e.inWorld) return;
         dynamics.removeCollisionObject(e.object.get());
         e.inWorld = false;
+        fixed.changed();
     }
     void enterWorld(PhysicsBody& b) {
         dynamics.addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
@@ -137,7 +139,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         for (auto& b : bodies) syncBody(*b);
         retired.clear();
         syncedFrame = world.time().frameCount;
-        aabbsStale = true;
+        bodyBoxesStale = true;
     }
 
     // A body's object never changes, so the index changes only as bodies come and go.
@@ -189,6 +191,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             // A zone riding on a body is awake, and Bullet boxes awake objects as its step begins;
             // rays pass zones, so nothing looks at its box before then.
             if (e.inWorld && !e.owner) dynamics.updateSingleAabb(e.object.get());
+            if (e.inWorld && !e.zone) fixed.moved(e);
         }
         if (!e.inWorld) enterWorld(e);
     }
@@ -297,7 +300,6 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
         // A world with nothing in it is not stepped: Bullet's empty step is most of a bare frame.
         if (dynamics.getNumCollisionObjects() > 0) dynamics.stepSimulation(dt, 0);
-        aabbsStale = false;
         for (auto& b : bodies) {
             if (!b->inWorld) continue;
             if (b->kinematic) {
@@ -406,13 +408,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     // Ray casts between steps see what the scene did since, once a frame.
     void syncForQuery() {
         if (syncedFrame != world.time().frameCount) sync();
-        if (aabbsStale) {
-            // Only bodies move between a sync and a ray: static colliders have their boxes set as
-            // they are placed, rays pass zones, and Bullet would look at every object to find them.
+        // Bodies move in syncs and steps (a ray during a step sees them after it moved them).
+        if (bodyBoxesStale) {
             for (auto& b : bodies)
-                if (b->inWorld) dynamics.updateSingleAabb(b->body.get());
-            aabbsStale = false;
+                if (b->inWorld) b->rayBox = boundsOf(*b->body);
+            bodyBoxesStale = false;
         }
+        fixed.update(colliders);
     }
 
     World& world;
@@ -423,6 +425,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    FixedColliderGrid fixed;  // what rays look through, besides the bodies
     std::vector<std::pair<const SceneObject*, PhysicsBody*>> bodyIndex;  // by object
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed once compounds let go
     std::vector<Touch> touching;                             // pairs at the last step, sorted
@@ -431,7 +434,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     uint64_t indexedRevision = UINT64_MAX;
     double accumulated = 0;
     uint64_t syncedFrame = UINT64_MAX;
-    bool aabbsStale = true;
+    bool bodyBoxesStale = true;
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
@@ -454,7 +457,7 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float l
     length = std::min(length, kMaxRayLength);
     Impl& m = *impl_;
     m.syncForQuery();
-    return castRay(m.broadphase, origin, d, length, layerMask, ignore ? ignore->body_ : nullptr);
+    return castRay(m.fixed, m.bodies, origin, d, length, layerMask, ignore ? ignore->body_ : nullptr);
 }
 
 void PhysicsWorld::add(Collider& collider) {
