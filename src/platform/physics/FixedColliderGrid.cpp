@@ -39,9 +39,9 @@ void FixedColliderGrid::layOut(const std::vector<std::unique_ptr<ColliderEntry>>
     }
     cornerX_ = lowX;
     cornerZ_ = lowZ;
-    cell_ = std::max(std::max(highX - lowX, highZ - lowZ) / kMostCells, 1e-3f);
-    cellsX_ = std::clamp(static_cast<int>(std::ceil((highX - lowX) / cell_)), 1, kMostCells);
-    cellsZ_ = std::clamp(static_cast<int>(std::ceil((highZ - lowZ) / cell_)), 1, kMostCells);
+    cell_ = std::fmax(std::fmax(highX - lowX, highZ - lowZ) / kMostCells, 1e-3f);
+    cellsX_ = clampCell(std::ceil((highX - lowX) / cell_) - 1, kMostCells) + 1;
+    cellsZ_ = clampCell(std::ceil((highZ - lowZ) / cell_) - 1, kMostCells) + 1;
     // Counted, then filed, square by square.
     starts_.assign(static_cast<size_t>(cellsX_ * cellsZ_) + 1, 0);
     auto eachSquare = [&](const Item& item, auto&& visit) {

@@ -92,7 +92,8 @@ private:
         leave = std::fmin(leave, b);
         return enter <= leave;
     }
-    static int clampCell(float at, int cells) { return at < 0 ? 0 : at >= float(cells) ? cells - 1 : int(at); }
+    // A square's number along one axis, kept within the grid (a ray from nowhere, NaN, included).
+    static int clampCell(float at, int cells) { return !(at >= 0) ? 0 : at >= float(cells) ? cells - 1 : int(at); }
     // Where the ray leaves square `c` along one axis.
     static float crossing(float o, float d, int c) {
         if (d == 0) return kNever;
