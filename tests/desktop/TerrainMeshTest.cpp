@@ -1,8 +1,12 @@
 // The terrain's drawing mesh, without a GPU: every detail of every chunk covers the chunk, stands
-// on the grid's own heights and states its error truly; its skirt reaches below any gap.
+// on the grid's own heights and states its error truly; its skirt reaches below any gap; the
+// triangles it calls plain sample one weight texel only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "app/desktop/TerrainMesh.hpp"
 #include "platform/terrain/TerrainData.hpp"
@@ -12,6 +16,7 @@ namespace {
 using zb::TerrainData;
 using zb::Vec3;
 using zb::desktop::TerrainMesh;
+using zb::desktop::TerrainTexels;
 
 // Hills on one side, flat on the other, and a chunk cut short at the far edge.
 TerrainData hillsAndFlat() {
@@ -98,6 +103,74 @@ TEST(TerrainMesh, TheSkirtReachesBelowAnyGapBesideANeighbour) {
                 EXPECT_LE(std::max(s, n) - skirt, std::min(s, n)) << southStep << " " << northStep << " x " << x;
             }
     EXPECT_GT(widest, 1.0f) << "the hills part the details by more than a metre";
+}
+
+// A patch of sand (layer 2) at cells 10..12 × 20..21 in grass.
+TerrainData sandPatch() {
+    TerrainData d = hillsAndFlat();
+    zb::LayerWeights block = d.layerWeights(10, 20, 3, 2);
+    for (int z = 0; z < 2; ++z)
+        for (int x = 0; x < 3; ++x) block.at(x, z, 0) = 0, block.at(x, z, 2) = 1;
+    d.setLayerWeights(10, 20, block);
+    return d;
+}
+
+// A vertex on grid line x blends cells x - 1 and x: a stretch is plain only when the ring of
+// cells around it agrees too; at the map's edge the texels clamp.
+TEST(TerrainTexels, AStretchIsPlainWhenEveryTexelItSamplesAgrees) {
+    const TerrainTexels texels(sandPatch());
+    const TerrainTexels::Texel grass{255, 0, 0, 0}, sand{0, 0, 255, 0};
+    struct Case {
+        int x0, z0, x1, z1;
+        std::optional<TerrainTexels::Texel> plain;
+    } cases[] = {
+        {0, 0, 8, 8, grass},      // a corner of the map, clamped
+        {32, 28, 40, 36, grass},  // the far corner
+        {13, 20, 16, 22, std::nullopt},  // grid line 13 still blends in the sand of cell 12
+        {14, 20, 16, 22, grass},
+        {4, 22, 12, 24, std::nullopt},   // line 22 blends cell 21
+        {11, 21, 11, 21, sand},  // one vertex amid the sand
+        {10, 20, 12, 21, std::nullopt},  // its edge lines meet the grass around
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(texels.plainOver(c.x0, c.z0, c.x1, c.z1), c.plain) << c.x0 << "," << c.z0 << " " << c.x1 << "," << c.z1;
+}
+
+// With texels, each detail holds the same triangles as without, its plain ones first; every plain
+// triangle's cells sample the detail's plain texel alone. The sand patch makes some triangles
+// of the first chunk not plain at every detail.
+TEST(TerrainMesh, PlainTrianglesComeFirstAndSampleOneTexel) {
+    const TerrainData d = sandPatch();
+    const TerrainTexels texels(d);
+    const TerrainMesh plain(d, &texels), unsorted(d);
+    using Triangle = std::array<float, 9>;
+    auto triangles = [](const TerrainMesh& m, const TerrainMesh::Range& r, uint32_t from, uint32_t to) {
+        std::vector<Triangle> out;
+        for (uint32_t t = r.firstIndex + from; t < r.firstIndex + to; t += 3) {
+            Triangle tri;
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 v = vertex(m, m.indices()[t + k]);
+                tri[3 * k] = v.x, tri[3 * k + 1] = v.y, tri[3 * k + 2] = v.z;
+            }
+            out.push_back(tri);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (size_t c = 0; c < plain.chunks().size(); ++c)
+        for (size_t detail = 0; detail < TerrainMesh::kSteps.size(); ++detail) {
+            const TerrainMesh::Range &r = plain.chunks()[c].details[detail], &u = unsorted.chunks()[c].details[detail];
+            ASSERT_EQ(r.indexCount, u.indexCount);
+            EXPECT_EQ(triangles(plain, r, 0, r.indexCount), triangles(unsorted, u, 0, u.indexCount));
+            EXPECT_EQ(u.plainIndexCount, 0u);
+            EXPECT_GT(r.plainIndexCount, 0u) << "chunk " << c << " detail " << detail;
+            if (c == 0) EXPECT_LT(r.plainIndexCount, r.indexCount - 4 * 6 * (32 / TerrainMesh::kSteps[detail]));
+            for (const Triangle& t : triangles(plain, r, 0, r.plainIndexCount)) {
+                const auto [lowX, highX] = std::minmax({t[0], t[3], t[6]});
+                const auto [lowZ, highZ] = std::minmax({t[2], t[5], t[8]});
+                EXPECT_EQ(texels.plainOver(int(lowX / 2), int(lowZ / 2), int(highX / 2), int(highZ / 2)), r.plainTexel);
+            }
+        }
 }
 
 }  // namespace

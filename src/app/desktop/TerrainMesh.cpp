@@ -29,7 +29,7 @@ constexpr float kSkirtMargin = 0.2f;
 
 }  // namespace
 
-TerrainMesh::TerrainMesh(const TerrainData& data) : data_(data) {
+TerrainMesh::TerrainMesh(const TerrainData& data, const TerrainTexels* texels) : data_(data), texels_(texels) {
     const int across = (data.cellsX() + kChunkCells - 1) / kChunkCells, down = (data.cellsZ() + kChunkCells - 1) / kChunkCells;
     std::vector<DetailErrors> errors;
     for (int cz = 0; cz < down; ++cz)
@@ -68,6 +68,7 @@ void TerrainMesh::addChunk(int x0, int z0, float skirt, const DetailErrors& erro
             highest = std::max(highest, data_.height(x, z));
         }
     Chunk chunk;
+    chunk.x0 = x0, chunk.z0 = z0, chunk.x1 = x1, chunk.z1 = z1;
     chunk.low = {x0 * data_.cellSize(), lowest - skirt, z0 * data_.cellSize()};
     chunk.high = {x1 * data_.cellSize(), highest, z1 * data_.cellSize()};
     for (size_t d = 0; d < kSteps.size(); ++d) {
@@ -92,12 +93,7 @@ TerrainMesh::Range TerrainMesh::addDetail(int x0, int z0, int x1, int z1, int st
     const uint32_t row = static_cast<uint32_t>(xs.size());
     for (int z : zs)
         for (int x : xs) addVertex(x, z, 0);
-    // The same split as the physics: each quad from its (x + 1, z) corner to its (x, z + 1) one.
-    for (uint32_t j = 0; j + 1 < zs.size(); ++j)
-        for (uint32_t i = 0; i + 1 < row; ++i) {
-            const uint32_t a = range.firstVertex + j * row + i, b = a + 1, c = a + row, e = c + 1;
-            indices_.insert(indices_.end(), {a, c, b, b, c, e});
-        }
+    addQuads(range, xs, zs);
     // The skirt: each edge's vertices again, lowered, joined to the edge by a strip of quads.
     struct Corner {
         int x, z;
@@ -120,6 +116,25 @@ TerrainMesh::Range TerrainMesh::addDetail(int x0, int z0, int x1, int z1, int st
     range.indexCount = static_cast<uint32_t>(indices_.size()) - range.firstIndex;
     range.lastVertex = static_cast<uint32_t>(vertices_.size() / kVertexFloats - 1);
     return range;
+}
+
+// The plain quads (those sampling the first plain quad's texel alone) go first, the others after;
+// the order within a chunk's surface changes nothing drawn, as its triangles never overlap.
+// Each quad is split as the physics splits it: from its (x + 1, z) corner to its (x, z + 1) one.
+void TerrainMesh::addQuads(Range& range, const std::vector<int>& xs, const std::vector<int>& zs) {
+    const uint32_t row = static_cast<uint32_t>(xs.size());
+    std::vector<uint32_t> others;
+    bool anyPlain = false;
+    for (uint32_t j = 0; j + 1 < zs.size(); ++j)
+        for (uint32_t i = 0; i + 1 < row; ++i) {
+            const uint32_t a = range.firstVertex + j * row + i, b = a + 1, c = a + row, e = c + 1;
+            const auto plain = texels_ ? texels_->plainOver(xs[i], zs[j], xs[i + 1], zs[j + 1]) : std::nullopt;
+            if (plain && !anyPlain) range.plainTexel = *plain, anyPlain = true;
+            auto& into = plain && *plain == range.plainTexel ? indices_ : others;
+            into.insert(into.end(), {a, c, b, b, c, e});
+        }
+    range.plainIndexCount = static_cast<uint32_t>(indices_.size()) - range.firstIndex;
+    indices_.insert(indices_.end(), others.begin(), others.end());
 }
 
 // Each grid height against the detail's triangle over it, split as the cells are.

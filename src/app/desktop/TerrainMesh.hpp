@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/desktop/TerrainTexels.hpp"
 #include "platform/math/Vec3.hpp"
 
 namespace zb {
@@ -23,16 +24,22 @@ public:
     static constexpr std::array<int, 4> kSteps = {1, 2, 4, 8};  // cells per triangle pair, per detail
     static constexpr int kVertexFloats = 8;                     // position, normal, cell coordinate
 
+    // A detail's triangles: first those that sample `plainTexel` alone (`plainIndexCount`
+    // indices, drawn without the weight texture), then the rest and the skirt.
     struct Range {
         uint32_t firstIndex = 0, indexCount = 0, firstVertex = 0, lastVertex = 0;
+        uint32_t plainIndexCount = 0;
+        TerrainTexels::Texel plainTexel{};
         float error = 0;  // the most any grid height stands off this detail's surface
     };
     struct Chunk {
-        Vec3 low, high;  // bounds in the terrain's frame, skirt included
+        int x0 = 0, z0 = 0, x1 = 0, z1 = 0;  // the grid lines it spans
+        Vec3 low, high;                      // bounds in the terrain's frame, skirt included
         std::array<Range, kSteps.size()> details;
     };
 
-    explicit TerrainMesh(const TerrainData& data);
+    // Without texels no triangle counts as plain.
+    explicit TerrainMesh(const TerrainData& data, const TerrainTexels* texels = nullptr);
 
     const std::vector<float>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
@@ -44,10 +51,12 @@ private:
     DetailErrors detailErrors(int x0, int z0) const;
     void addChunk(int x0, int z0, float skirt, const DetailErrors& errors);
     Range addDetail(int x0, int z0, int x1, int z1, int step, float skirtDepth);
+    void addQuads(Range& range, const std::vector<int>& xs, const std::vector<int>& zs);
     uint32_t addVertex(int x, int z, float drop);
     float heightError(const std::vector<int>& xs, const std::vector<int>& zs) const;
 
     const TerrainData& data_;
+    const TerrainTexels* texels_;
     std::vector<float> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Chunk> chunks_;

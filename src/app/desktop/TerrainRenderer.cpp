@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "app/desktop/TerrainMesh.hpp"
+#include "app/desktop/TerrainTexels.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/terrain/TerrainData.hpp"
 
@@ -35,11 +37,17 @@ void main() {
 
 // Each layer's colour, varied a little by a cheap noise of the ground position so that wide
 // fields read as ground; the layers blend by the cell's weights, renormalised for drawing only.
-const char* kFragment = R"(#version 330 core
+// Ground that samples one weight texel only takes it as a uniform (PLAIN_WEIGHTS) and fetches
+// nothing.
+const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vLight;
+#ifdef PLAIN_WEIGHTS
+uniform vec4 uPlain;
+#else
 in vec2 vCell;
 uniform sampler2D uWeights;
+#endif
 uniform vec3 uLayers[4];
 out vec4 fragColour;
 // A hash of arithmetic alone: a software rasteriser works sines out as long polynomials.
@@ -54,7 +62,11 @@ float noise(vec2 p) {
     return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
 }
 void main() {
+#ifdef PLAIN_WEIGHTS
+    vec4 w = uPlain;
+#else
     vec4 w = texture(uWeights, vCell);
+#endif
     float sum = max(w.r + w.g + w.b + w.a, 1e-3);
     float grain = noise(vWorld.xz * 0.7) * 0.6 + noise(vWorld.xz * 3.1) * 0.4;
     vec3 ground = (w.r * uLayers[0] * (0.85 + 0.3 * grain) + w.g * uLayers[1] * (0.96 + 0.06 * grain) +
@@ -104,17 +116,29 @@ size_t detailFor(const TerrainMesh::Chunk& chunk, float depth, float pixelsPerUn
 
 }  // namespace
 
-TerrainRenderer::TerrainRenderer() : program_(linkProgram(kVertex, kFragment)) {
-    viewProj_ = glGetUniformLocation(program_, "uViewProj");
-    model_ = glGetUniformLocation(program_, "uModel");
-    sunDir_ = glGetUniformLocation(program_, "uSunDir");
-    sunColour_ = glGetUniformLocation(program_, "uSunColour");
-    layers_ = glGetUniformLocation(program_, "uLayers");
-    weightMap_ = glGetUniformLocation(program_, "uWeights");
+TerrainRenderer::GroundProgram::GroundProgram(bool plainWeights)
+    : program(linkProgram(kVertex, (std::string("#version 330 core\n") +
+                                    (plainWeights ? "#define PLAIN_WEIGHTS\n" : "") + kFragment).c_str())) {
+    viewProj = glGetUniformLocation(program, "uViewProj");
+    model = glGetUniformLocation(program, "uModel");
+    sunDir = glGetUniformLocation(program, "uSunDir");
+    sunColour = glGetUniformLocation(program, "uSunColour");
+    layers = glGetUniformLocation(program, "uLayers");
+    weights = glGetUniformLocation(program, plainWeights ? "uPlain" : "uWeights");
 }
 
-void TerrainRenderer::uploadMesh(Gpu& gpu, const TerrainData& d) {
-    const TerrainMesh mesh(d);
+TerrainRenderer::TerrainRenderer() : sampled_(false), plain_(true) {}
+
+// Which triangles are plain depends on the weights, so a change of either rebuilds both.
+void TerrainRenderer::upload(Gpu& gpu, const TerrainData& d) {
+    const TerrainTexels texels(d);
+    uploadMesh(gpu, TerrainMesh(d, &texels));
+    uploadWeights(gpu, texels, d.cellsX(), d.cellsZ());
+    gpu.heightRevision = d.heightRevision();
+    gpu.weightRevision = d.weightRevision();
+}
+
+void TerrainRenderer::uploadMesh(Gpu& gpu, const TerrainMesh& mesh) {
     if (!gpu.vao) {
         gpu.vao = makeVertexArray();
         gpu.vertices = makeBuffer();
@@ -133,38 +157,31 @@ void TerrainRenderer::uploadMesh(Gpu& gpu, const TerrainData& d) {
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     gpu.chunks = mesh.chunks();
-    gpu.heightRevision = d.heightRevision();
 }
 
 // Cell centres sit at texel centres, so the blend between neighbouring cells is linear.
-void TerrainRenderer::uploadWeights(Gpu& gpu, const TerrainData& d) {
-    std::vector<unsigned char> texels(size_t(d.cellsX()) * d.cellsZ() * 4, 0);
-    const int layers = std::min(d.layerCount(), 4);
-    for (int z = 0; z < d.cellsZ(); ++z)
-        for (int x = 0; x < d.cellsX(); ++x)
-            for (int l = 0; l < layers; ++l)
-                texels[(size_t(z) * d.cellsX() + x) * 4 + l] =
-                    static_cast<unsigned char>(std::clamp(d.weight(x, z, l), 0.0f, 1.0f) * 255 + 0.5f);
+void TerrainRenderer::uploadWeights(Gpu& gpu, const TerrainTexels& texels, int width, int height) {
     if (!gpu.weights) gpu.weights = makeTexture();
     glBindTexture(GL_TEXTURE_2D, gpu.weights);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, d.cellsX(), d.cellsZ(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.bytes().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gpu.weightRevision = d.weightRevision();
 }
 
 void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4& viewProj, float viewportHeight,
                            Vec3 sunDirection, Vec3 sunColour) {
     drawCalls_ = 0;
     for (auto& [data, gpu] : gpu_) gpu.seen = false;
-    glUseProgram(program_);
-    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, viewProj.m.data());
-    glUniform3f(sunDir_, sunDirection.x, sunDirection.y, sunDirection.z);
-    glUniform3f(sunColour_, sunColour.x, sunColour.y, sunColour.z);
-    glUniform1i(weightMap_, 0);
+    for (const GroundProgram* p : {&sampled_, &plain_}) {
+        glUseProgram(p->program);
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, viewProj.m.data());
+        glUniform3f(p->sunDir, sunDirection.x, sunDirection.y, sunDirection.z);
+        glUniform3f(p->sunColour, sunColour.x, sunColour.y, sunColour.z);
+    }
+    glUniform1i(sampled_.weights, 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -173,16 +190,10 @@ void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4&
         const TerrainData& d = *terrain.data;
         Gpu& gpu = gpu_[&d];
         gpu.seen = true;
-        if (gpu.heightRevision != terrain.heightRevision) uploadMesh(gpu, d);
-        if (gpu.weightRevision != terrain.weightRevision) uploadWeights(gpu, d);
-        float layers[12];
-        for (int l = 0; l < 4; ++l) {
-            const Colour& c = terrain.layerColours[l];
-            layers[3 * l] = c.r, layers[3 * l + 1] = c.g, layers[3 * l + 2] = c.b;
-        }
-        glUniform3fv(layers_, 4, layers);
+        if (gpu.heightRevision != terrain.heightRevision || gpu.weightRevision != terrain.weightRevision)
+            upload(gpu, d);
         const Mat4 model = Mat4::translation(terrain.position);
-        glUniformMatrix4fv(model_, 1, GL_FALSE, model.m.data());
+        useTerrain(terrain, model);
         glBindTexture(GL_TEXTURE_2D, gpu.weights);
         glBindVertexArray(gpu.vao);
         drawChunks(gpu, viewProj * model, viewportHeight);
@@ -192,20 +203,52 @@ void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4&
     glEnable(GL_CULL_FACE);
 }
 
-// The chunks seen go in one call: each call costs a software rasteriser a round of state checks.
+void TerrainRenderer::useTerrain(const TerrainView& terrain, const Mat4& model) {
+    float layers[12];
+    for (int l = 0; l < 4; ++l) {
+        const Colour& c = terrain.layerColours[l];
+        layers[3 * l] = c.r, layers[3 * l + 1] = c.g, layers[3 * l + 2] = c.b;
+    }
+    for (const GroundProgram* p : {&sampled_, &plain_}) {
+        glUseProgram(p->program);
+        glUniform3fv(p->layers, 4, layers);
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, model.m.data());
+    }
+}
+
+// The chunks seen go in as few calls as can be, since each call costs a software rasteriser a
+// round of state checks: one for what samples the weights, one per plain weight value.
 void TerrainRenderer::drawChunks(const Gpu& gpu, const Mat4& clip, float viewportHeight) {
     const float scale = pixelsPerUnit(clip, viewportHeight);
-    counts_.clear();
-    offsets_.clear();
+    sampledRun_.clear();
+    for (ChunkRun& run : plainRuns_) run.clear();
     for (const TerrainMesh::Chunk& chunk : gpu.chunks) {
         const std::optional<float> depth = nearestDepth(clip, chunk.low, chunk.high);
         if (!depth) continue;
         const TerrainMesh::Range& r = chunk.details[detailFor(chunk, *depth, scale)];
-        counts_.push_back(static_cast<GLsizei>(r.indexCount));
-        offsets_.push_back(reinterpret_cast<const void*>(size_t(r.firstIndex) * sizeof(uint32_t)));
+        if (r.plainIndexCount) plainRun(r.plainTexel).add(r.firstIndex, r.plainIndexCount);
+        sampledRun_.add(r.firstIndex + r.plainIndexCount, r.indexCount - r.plainIndexCount);
     }
-    if (counts_.empty()) return;
-    glMultiDrawElements(GL_TRIANGLES, counts_.data(), GL_UNSIGNED_INT, offsets_.data(), GLsizei(counts_.size()));
+    drawRun(sampled_, sampledRun_);
+    for (const ChunkRun& run : plainRuns_) {
+        if (run.counts.empty()) continue;
+        glUseProgram(plain_.program);
+        glUniform4f(plain_.weights, run.texel[0] / 255.0f, run.texel[1] / 255.0f, run.texel[2] / 255.0f,
+                    run.texel[3] / 255.0f);
+        drawRun(plain_, run);
+    }
+}
+
+TerrainRenderer::ChunkRun& TerrainRenderer::plainRun(const TerrainTexels::Texel& texel) {
+    for (ChunkRun& run : plainRuns_)
+        if (run.texel == texel) return run;
+    return plainRuns_.emplace_back(ChunkRun{texel, {}, {}});
+}
+
+void TerrainRenderer::drawRun(const GroundProgram& p, const ChunkRun& run) {
+    if (run.counts.empty()) return;
+    glUseProgram(p.program);
+    glMultiDrawElements(GL_TRIANGLES, run.counts.data(), GL_UNSIGNED_INT, run.offsets.data(), GLsizei(run.counts.size()));
     ++drawCalls_;
 }
 

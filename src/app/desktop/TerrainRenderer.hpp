@@ -7,6 +7,7 @@
 #include "app/desktop/Mat4.hpp"
 #include "app/desktop/SceneCollector.hpp"
 #include "app/desktop/TerrainMesh.hpp"
+#include "app/desktop/TerrainTexels.hpp"
 
 namespace zb {
 class TerrainData;
@@ -14,9 +15,10 @@ class TerrainData;
 
 namespace zb::desktop {
 
-// A terrain drawn chunk by chunk, each at the detail its distance asks for; its layer-weight map is a texture with one texel
-// per cell, and the fragment blends the four layers' colours by it. Meshes and maps are kept
-// per terrain and rebuilt only when its heights or weights change.
+// A terrain drawn chunk by chunk, each at the detail its distance asks for; its layer-weight map
+// is a texture with one texel per cell, and the fragment blends the four layers' colours by it
+// (a chunk whose cells all weigh alike takes its weights as a uniform instead). Meshes and maps
+// are kept per terrain and rebuilt only when its heights or weights change.
 class TerrainRenderer {
 public:
     TerrainRenderer();
@@ -27,6 +29,11 @@ public:
     int lastDrawCalls() const { return drawCalls_; }
 
 private:
+    struct GroundProgram {
+        explicit GroundProgram(bool plainWeights);
+        Program program;
+        GLint viewProj = -1, model = -1, sunDir = -1, sunColour = -1, layers = -1, weights = -1;
+    };
     struct Gpu {
         VertexArray vao;
         Buffer vertices, indices;
@@ -35,14 +42,29 @@ private:
         uint64_t heightRevision = UINT64_MAX, weightRevision = UINT64_MAX;
         bool seen = false;
     };
-    static void uploadMesh(Gpu& gpu, const TerrainData& data);
-    static void uploadWeights(Gpu& gpu, const TerrainData& data);
+    static void upload(Gpu& gpu, const TerrainData& data);
+    static void uploadMesh(Gpu& gpu, const TerrainMesh& mesh);
+    static void uploadWeights(Gpu& gpu, const TerrainTexels& texels, int width, int height);
+    // Chunks drawn in one call, with the weight texel they share when they are plain.
+    struct ChunkRun {
+        TerrainTexels::Texel texel{};
+        std::vector<GLsizei> counts;
+        std::vector<const void*> offsets;
+        void clear() { counts.clear(), offsets.clear(); }
+        void add(uint32_t firstIndex, uint32_t count) {
+            if (!count) return;
+            counts.push_back(static_cast<GLsizei>(count));
+            offsets.push_back(reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)));
+        }
+    };
+    void useTerrain(const TerrainView& terrain, const Mat4& model);
     void drawChunks(const Gpu& gpu, const Mat4& clip, float viewportHeight);
+    ChunkRun& plainRun(const TerrainTexels::Texel& texel);
+    void drawRun(const GroundProgram& p, const ChunkRun& run);
 
-    std::vector<GLsizei> counts_;  // of the chunks drawn, kept between frames
-    std::vector<const void*> offsets_;
-    Program program_;
-    GLint viewProj_ = -1, model_ = -1, sunDir_ = -1, sunColour_ = -1, layers_ = -1, weightMap_ = -1;
+    GroundProgram sampled_, plain_;
+    ChunkRun sampledRun_;  // runs are kept between frames, emptied, for their memory
+    std::vector<ChunkRun> plainRuns_;
     std::unordered_map<const TerrainData*, Gpu> gpu_;
     int drawCalls_ = 0;
 };
