@@ -22,12 +22,12 @@ uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
-out vec3 vWorld;
+out vec2 vGround;
 out vec3 vLight;
 out vec2 vCell;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
+    vGround = world.xz;
     vec3 n = normalize(aNormal);
     vLight = mix(vec3(0.28, 0.26, 0.24), vec3(0.42, 0.45, 0.52), n.y * 0.5 + 0.5) + uSunColour * max(dot(n, -uSunDir), 0.0);
     vCell = aCell;
@@ -40,7 +40,7 @@ void main() {
 // Ground that samples one weight texel only takes it as a uniform (PLAIN_WEIGHTS) and fetches
 // nothing.
 const char* kFragment = R"(
-in vec3 vWorld;
+in vec2 vGround;
 in vec3 vLight;
 #ifdef PLAIN_WEIGHTS
 uniform vec4 uPlain;
@@ -68,7 +68,7 @@ void main() {
     vec4 w = texture(uWeights, vCell);
 #endif
     float sum = max(w.r + w.g + w.b + w.a, 1e-3);
-    float grain = noise(vWorld.xz * 0.7) * 0.6 + noise(vWorld.xz * 3.1) * 0.4;
+    float grain = noise(vGround * 0.7) * 0.6 + noise(vGround * 3.1) * 0.4;
     vec3 ground = (w.r * uLayers[0] * (0.85 + 0.3 * grain) + w.g * uLayers[1] * (0.96 + 0.06 * grain) +
                    w.b * uLayers[2] * (0.9 + 0.2 * grain) + w.a * uLayers[3] * (0.8 + 0.4 * grain)) / sum;
     fragColour = vec4(ground * vLight, 1.0);
