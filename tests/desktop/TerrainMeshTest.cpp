@@ -1,6 +1,6 @@
 // The terrain's drawing mesh, without a GPU: every detail of every chunk covers the chunk, stands
-// on the grid's own heights and states its error truly; its skirt reaches below any gap; the
-// triangles it calls plain sample one weight texel only.
+// on the grid's own heights and states its error truly; its skirt reaches below any gap and is
+// asked for only where one can open; the triangles it calls plain sample one weight texel only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,6 +171,39 @@ TEST(TerrainMesh, PlainTrianglesComeFirstAndSampleOneTexel) {
                 EXPECT_EQ(texels.plainOver(int(lowX / 2), int(lowZ / 2), int(highX / 2), int(highZ / 2)), r.plainTexel);
             }
         }
+}
+
+// Each edge's skirt follows the surface in edge order, the detail's last indices; a gap can
+// open only between two details of a chunk pair whose shared edge is not a straight run: the
+// hills' edge at z = 32, not the flat one at z = 32 nor the line x = 32 where the hills start.
+TEST(TerrainMesh, ASkirtIsAskedForOnlyWhereTwoDetailsCanPart) {
+    const TerrainMesh mesh(hillsAndFlat());
+    for (const TerrainMesh::Chunk& chunk : mesh.chunks())
+        for (const TerrainMesh::Range& r : chunk.details) {
+            uint32_t at = r.firstIndex + r.surfaceIndexCount;
+            for (const TerrainMesh::Span& skirt : r.skirts) {
+                EXPECT_EQ(skirt.firstIndex, at);
+                EXPECT_GT(skirt.indexCount, 0u);
+                at += skirt.indexCount;
+            }
+            EXPECT_EQ(at, r.firstIndex + r.indexCount);
+        }
+    const auto& c = mesh.chunks();  // 0 flat, 1 hills east of it, 2 flat north of 0, 3 hills north of 1
+    EXPECT_EQ(c[0].neighbours, (std::array<int, 4>{-1, 2, -1, 1}));
+    EXPECT_EQ(c[3].neighbours, (std::array<int, 4>{1, -1, 2, -1}));
+    struct Case {
+        size_t a, detailA, edge, b, detailB;
+        bool gap;
+    } cases[] = {
+        {1, 0, TerrainMesh::kNorth, 3, 3, true},   // the hills, fine beside coarse
+        {3, 3, TerrainMesh::kSouth, 1, 0, true},   // the same edge from the other side
+        {1, 2, TerrainMesh::kNorth, 3, 2, false},  // one detail: the same line
+        {0, 0, TerrainMesh::kNorth, 2, 3, false},  // flat
+        {0, 3, TerrainMesh::kEast, 1, 0, false},   // x = 32 is still flat
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(TerrainMesh::gapBetween(c[k.a], k.detailA, k.edge, c[k.b], k.detailB), k.gap)
+            << k.a << "/" << k.detailA << " edge " << k.edge << " " << k.b << "/" << k.detailB;
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ TerrainMesh::TerrainMesh(const TerrainData& data, const TerrainTexels* texels) :
     std::vector<DetailErrors> errors;
     for (int cz = 0; cz < down; ++cz)
         for (int cx = 0; cx < across; ++cx) errors.push_back(detailErrors(cx * kChunkCells, cz * kChunkCells));
-    auto errorsOf = [&](int cx, int cz) -> const DetailErrors& { return errors[size_t(cz) * across + cx]; };
+    const auto index = [&](int cx, int cz) { return cx < 0 || cz < 0 || cx >= across || cz >= down ? -1 : cz * across + cx; };
     auto worst = [&](int cx, int cz) {
-        if (cx < 0 || cz < 0 || cx >= across || cz >= down) return 0.0f;
-        return *std::max_element(errorsOf(cx, cz).begin(), errorsOf(cx, cz).end());
+        const int i = index(cx, cz);
+        return i < 0 ? 0.0f : *std::max_element(errors[size_t(i)].begin(), errors[size_t(i)].end());
     };
     for (int cz = 0; cz < down; ++cz)
         for (int cx = 0; cx < across; ++cx) {
@@ -45,8 +45,13 @@ TerrainMesh::TerrainMesh(const TerrainData& data, const TerrainTexels* texels) :
             // so the gap between them is never deeper than the two worst errors together.
             const float neighbours = std::max({worst(cx - 1, cz), worst(cx + 1, cz), worst(cx, cz - 1), worst(cx, cz + 1)});
             const float skirt = worst(cx, cz) + neighbours + kSkirtMargin;
-            addChunk(cx * kChunkCells, cz * kChunkCells, skirt, errorsOf(cx, cz));
+            addChunk(cx * kChunkCells, cz * kChunkCells, skirt, errors[size_t(index(cx, cz))]);
+            chunks_.back().neighbours = {index(cx, cz - 1), index(cx, cz + 1), index(cx - 1, cz), index(cx + 1, cz)};
         }
+}
+
+bool TerrainMesh::gapBetween(const Chunk& a, size_t da, size_t edge, const Chunk& b, size_t db) {
+    return da != db && a.details[da].edgeErrors[edge] + b.details[db].edgeErrors[edge ^ 1] > 0;
 }
 
 // The far edge of the chunk starting at grid line `first`: a whole chunk on, or the grid's end.
@@ -94,12 +99,14 @@ TerrainMesh::Range TerrainMesh::addDetail(int x0, int z0, int x1, int z1, int st
     for (int z : zs)
         for (int x : xs) addVertex(x, z, 0);
     addQuads(range, xs, zs);
+    range.surfaceIndexCount = static_cast<uint32_t>(indices_.size()) - range.firstIndex;
     // The skirt: each edge's vertices again, lowered, joined to the edge by a strip of quads.
     struct Corner {
         int x, z;
         uint32_t vertex;
     };
-    auto skirt = [&](auto cornerAt, size_t count) {
+    auto skirt = [&](Edge edge, auto cornerAt, size_t count) {
+        range.skirts[edge].firstIndex = static_cast<uint32_t>(indices_.size());
         uint32_t previousTop = 0, previousFoot = 0;
         for (size_t k = 0; k < count; ++k) {
             const auto [x, z, top] = cornerAt(k);
@@ -107,12 +114,14 @@ TerrainMesh::Range TerrainMesh::addDetail(int x0, int z0, int x1, int z1, int st
             if (k > 0) indices_.insert(indices_.end(), {previousTop, previousFoot, top, top, previousFoot, foot});
             previousTop = top, previousFoot = foot;
         }
+        range.skirts[edge].indexCount = static_cast<uint32_t>(indices_.size()) - range.skirts[edge].firstIndex;
     };
     const uint32_t first = range.firstVertex, lastRow = first + (zs.size() - 1) * row;
-    skirt([&](size_t k) { return Corner{xs[k], z0, first + uint32_t(k)}; }, xs.size());
-    skirt([&](size_t k) { return Corner{xs[k], z1, lastRow + uint32_t(k)}; }, xs.size());
-    skirt([&](size_t k) { return Corner{x0, zs[k], first + uint32_t(k) * row}; }, zs.size());
-    skirt([&](size_t k) { return Corner{x1, zs[k], first + uint32_t(k) * row + row - 1}; }, zs.size());
+    skirt(kSouth, [&](size_t k) { return Corner{xs[k], z0, first + uint32_t(k)}; }, xs.size());
+    skirt(kNorth, [&](size_t k) { return Corner{xs[k], z1, lastRow + uint32_t(k)}; }, xs.size());
+    skirt(kWest, [&](size_t k) { return Corner{x0, zs[k], first + uint32_t(k) * row}; }, zs.size());
+    skirt(kEast, [&](size_t k) { return Corner{x1, zs[k], first + uint32_t(k) * row + row - 1}; }, zs.size());
+    range.edgeErrors = {edgeError(xs, true, z0), edgeError(xs, true, z1), edgeError(zs, false, x0), edgeError(zs, false, x1)};
     range.indexCount = static_cast<uint32_t>(indices_.size()) - range.firstIndex;
     range.lastVertex = static_cast<uint32_t>(vertices_.size() / kVertexFloats - 1);
     return range;
@@ -152,6 +161,18 @@ float TerrainMesh::heightError(const std::vector<int>& xs, const std::vector<int
                                                      : he + (1 - u) * (hc - he) + (1 - v) * (hb - he);
                     worst = std::max(worst, std::fabs(data_.height(x, z) - surface));
                 }
+        }
+    return worst;
+}
+
+// Each grid height along one edge against the straight runs between the lines the detail keeps.
+float TerrainMesh::edgeError(const std::vector<int>& along, bool alongX, int at) const {
+    const auto height = [&](int v) { return alongX ? data_.height(v, at) : data_.height(at, v); };
+    float worst = 0;
+    for (size_t i = 0; i + 1 < along.size(); ++i)
+        for (int v = along[i]; v <= along[i + 1]; ++v) {
+            const float t = float(v - along[i]) / float(along[i + 1] - along[i]);
+            worst = std::max(worst, std::fabs(height(v) - (height(along[i]) + t * (height(along[i + 1]) - height(along[i])))));
         }
     return worst;
 }

@@ -217,17 +217,29 @@ void TerrainRenderer::useTerrain(const TerrainView& terrain, const Mat4& model) 
 }
 
 // The chunks seen go in as few calls as can be, since each call costs a software rasteriser a
-// round of state checks: one for what samples the weights, one per plain weight value.
+// round of state checks: one for what samples the weights, one per plain weight value. A skirt
+// goes only where the chunk beside it is drawn and a gap can open between the two.
 void TerrainRenderer::drawChunks(const Gpu& gpu, const Mat4& clip, float viewportHeight) {
     const float scale = pixelsPerUnit(clip, viewportHeight);
+    detailShown_.assign(gpu.chunks.size(), -1);
+    for (size_t k = 0; k < gpu.chunks.size(); ++k)
+        if (const std::optional<float> depth = nearestDepth(clip, gpu.chunks[k].low, gpu.chunks[k].high))
+            detailShown_[k] = static_cast<int>(detailFor(gpu.chunks[k], *depth, scale));
     sampledRun_.clear();
     for (ChunkRun& run : plainRuns_) run.clear();
-    for (const TerrainMesh::Chunk& chunk : gpu.chunks) {
-        const std::optional<float> depth = nearestDepth(clip, chunk.low, chunk.high);
-        if (!depth) continue;
-        const TerrainMesh::Range& r = chunk.details[detailFor(chunk, *depth, scale)];
+    for (size_t k = 0; k < gpu.chunks.size(); ++k) {
+        if (detailShown_[k] < 0) continue;
+        const TerrainMesh::Chunk& chunk = gpu.chunks[k];
+        const auto detail = static_cast<size_t>(detailShown_[k]);
+        const TerrainMesh::Range& r = chunk.details[detail];
         if (r.plainIndexCount) plainRun(r.plainTexel).add(r.firstIndex, r.plainIndexCount);
-        sampledRun_.add(r.firstIndex + r.plainIndexCount, r.indexCount - r.plainIndexCount);
+        sampledRun_.add(r.firstIndex + r.plainIndexCount, r.surfaceIndexCount - r.plainIndexCount);
+        for (size_t edge = 0; edge < 4; ++edge) {
+            const int n = chunk.neighbours[edge];
+            if (n >= 0 && detailShown_[size_t(n)] >= 0 &&
+                TerrainMesh::gapBetween(chunk, detail, edge, gpu.chunks[size_t(n)], size_t(detailShown_[size_t(n)])))
+                sampledRun_.add(r.skirts[edge].firstIndex, r.skirts[edge].indexCount);
+        }
     }
     drawRun(sampled_, sampledRun_);
     for (const ChunkRun& run : plainRuns_) {

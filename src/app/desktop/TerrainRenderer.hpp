@@ -51,10 +51,16 @@ private:
         std::vector<GLsizei> counts;
         std::vector<const void*> offsets;
         void clear() { counts.clear(), offsets.clear(); }
+        uint32_t end = 0;  // one past the last index added
+        // Indices that follow on from the last span lengthen it.
         void add(uint32_t firstIndex, uint32_t count) {
             if (!count) return;
-            counts.push_back(static_cast<GLsizei>(count));
-            offsets.push_back(reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)));
+            if (!counts.empty() && firstIndex == end)
+                counts.back() += static_cast<GLsizei>(count);
+            else
+                counts.push_back(static_cast<GLsizei>(count)),
+                    offsets.push_back(reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)));
+            end = firstIndex + count;
         }
     };
     void useTerrain(const TerrainView& terrain, const Mat4& model);
@@ -63,7 +69,8 @@ private:
     void drawRun(const GroundProgram& p, const ChunkRun& run);
 
     GroundProgram sampled_, plain_;
-    ChunkRun sampledRun_;  // runs are kept between frames, emptied, for their memory
+    std::vector<int> detailShown_;  // per chunk, this frame: its detail, or -1 when out of view
+    ChunkRun sampledRun_;           // runs are kept between frames, emptied, for their memory
     std::vector<ChunkRun> plainRuns_;
     std::unordered_map<const TerrainData*, Gpu> gpu_;
     int drawCalls_ = 0;
