@@ -7,7 +7,6 @@
 namespace zb {
 
 void FixedColliderGrid::update(const std::vector<std::unique_ptr<ColliderEntry>>& colliders) {
-    if (!layOut_ && moved_.size() + loose_.size() > kMostLoose) layOut_ = true;
     if (layOut_) layOut(colliders);
     else
         for (const ColliderEntry* e : moved_) loosen(*e);

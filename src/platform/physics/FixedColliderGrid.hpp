@@ -32,8 +32,16 @@ public:
 
     // A fixed collider entered or left Bullet's world (its shape is new, or it came or went).
     void changed() { layOut_ = true; }
-    // A fixed collider in Bullet's world was given a new pose.
-    void moved(const ColliderEntry& e) { moved_.push_back(&e); }
+    // A fixed collider in Bullet's world was given a new pose. Past a few, the next ray lays the
+    // grid out afresh anyway, so that a scene casting no rays keeps no growing list.
+    void moved(const ColliderEntry& e) {
+        if (layOut_) return;
+        moved_.push_back(&e);
+        if (moved_.size() + loose_.size() > kMostLoose) {
+            layOut_ = true;
+            moved_.clear();
+        }
+    }
     // Brings the grid up to the colliders' present state, if they changed since.
     void update(const std::vector<std::unique_ptr<ColliderEntry>>& colliders);
 
