@@ -93,6 +93,21 @@ TEST_F(VehicleDrivingTest, StandsOnItsWheelsAndFullThrottleDrivesAlongItsFacingU
     EXPECT_GE(car->forwardSpeed(), -car->reverseSpeed - 0.5f);
 }
 
+TEST_F(VehicleDrivingTest, AParkedBusSleepsOnItsWheelsUntilTheThrottleWakesIt) {
+    run(3);
+    ASSERT_TRUE(body.asleep());
+    const Vec3 parked = at();
+    run(1);
+    EXPECT_EQ(at(), parked);
+    EXPECT_EQ(car->wheelsOnGround(), 4);
+    EXPECT_GT(parked.y, kRestHeight + 0.05f) << "asleep on its springs, not sunk";
+
+    world.input().setDrive(1, 0);
+    run(2);
+    EXPECT_FALSE(body.asleep());
+    EXPECT_GT((at() - parked).dot(facing()), 3);
+}
+
 struct SteerCase {
     const char* name;
     float steering;  // the keys', gamepad's or script's

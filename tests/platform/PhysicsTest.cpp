@@ -279,6 +279,46 @@ TEST(PhysicsDrag, SlowsADynamicBody) {
     }
 }
 
+// A crate resting on a floor sleeps, and each of these wakes it; a change far off does not.
+TEST(PhysicsSleep, ARestingBodySleepsUntilSomethingItCouldMeetChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, SceneObject& crate)> change;
+        bool wakes;
+        std::function<void(SceneObject& crate, const Recorder& gate)> then;  // a second later
+    };
+    const Case cases[] = {
+        {"its floor hidden", [](World& w, SceneObject&) { w.find("floor")->setShown(false); }, true,
+         [](SceneObject& crate, const Recorder&) { EXPECT_LT(crate.transform().position().y, 0); }},
+        {"pushed", [](World&, SceneObject& c) { c.get<RigidBody>()->setVelocity({1, 0, 0}); }, true, nullptr},
+        {"moved by the scene", [](World&, SceneObject& c) { c.transform().setPosition({0, 2, 0}); }, true, nullptr},
+        {"a kinematic box beside it", [](World& w, SceneObject&) { kinematicBox(w, "pusher", {0.9f, 0.5f, 0}); }, true, nullptr},
+        {"a zone shown round it", [](World& w, SceneObject&) { w.find("gate")->setShown(true); }, true,
+         [](SceneObject&, const Recorder& gate) { EXPECT_EQ(runs(gate.events).front(), "enter crate"); }},
+        {"a wall moved far off", [](World& w, SceneObject&) { w.find("wall")->transform().setPosition({40, 1, 0}); }, false,
+         [](SceneObject& crate, const Recorder&) { EXPECT_TRUE(crate.get<RigidBody>()->asleep()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        place(w, "floor", {0, -0.5f, 0}).add<BoxCollider>(Vec3{10, 1, 10});
+        place(w, "wall", {30, 1, 0}).add<BoxCollider>(Vec3{1, 2, 1});
+        SceneObject& gate = zone(w, "gate", {0, 0.5f, 0}, {3, 3, 3});
+        auto& heard = gate.add<Recorder>();
+        gate.setShown(false);
+        SceneObject& crate = place(w, "crate", {0, 0.5f, 0});
+        crate.add<BoxCollider>(Vec3::one());
+        auto& rb = crate.add<RigidBody>();
+        run(w, 150);
+        ASSERT_TRUE(rb.asleep());
+        c.change(w, crate);
+        run(w, 1);
+        EXPECT_EQ(rb.asleep(), !c.wakes);
+        run(w, 50);
+        if (c.then) c.then(crate, heard);
+    }
+}
+
 TEST(PhysicsSimulate, NoStepsWhileGameTimeStands) {
     World w;
     SceneObject& ball = place(w, "ball", {0, 10, 0});

@@ -173,8 +173,16 @@ struct VehicleDriving::StepState {
 void VehicleDriving::physicsStep(float dt) {
     RigidBody* rb = object().get<RigidBody>();
     btRigidBody* body = rb && !rb->isKinematic ? world().physics().bulletBody(*rb) : nullptr;
-    grounded_ = 0;
-    if (!body || !body->isInWorld() || wheels_.empty() || body->getInvMass() <= 0) return;
+    if (!body || !body->isInWorld() || wheels_.empty() || body->getInvMass() <= 0) {
+        grounded_ = 0;
+        return;
+    }
+    // Left at rest, the bus sleeps on its wheels as they stand until the throttle wakes it.
+    if (throttle_ != 0) body->activate();
+    if (!body->isActive()) {
+        restFor_ = 0;
+        return;
+    }
 
     StepState s{};
     s.body = body;
@@ -189,11 +197,25 @@ void VehicleDriving::physicsStep(float dt) {
     s.stiffness = s.massPerWheel * kGravity / (0.5f * suspensionTravel);
     s.damping = 1.4f * std::sqrt(s.stiffness * s.massPerWheel);
     s.rayLength = wheelRadius + suspensionTravel;
+    if (fallsAsleep(*body, s, dt)) return;
+    grounded_ = 0;
     const float speed = s.velocity.dot(s.turn * Vec3::forward());
     frontLock_ = lock(speed);
     setPedals(s, speed);
     for (Wheel& w : wheels_) wheelStep(w, s, dt);
-    body->activate();
+}
+
+// Bullet judges rest after this step's impulses, and those that hold the bus up on its springs
+// would never let it see one: the bus judges before them, by Bullet's own thresholds and time.
+bool VehicleDriving::fallsAsleep(btRigidBody& body, const StepState& s, float dt) {
+    const bool still = throttle_ == 0 && s.velocity.length() < body.getLinearSleepingThreshold() &&
+                       s.spin.length() < body.getAngularSleepingThreshold();
+    restFor_ = still ? restFor_ + dt : 0;
+    if (restFor_ <= gDeactivationTime) return false;
+    body.setActivationState(ISLAND_SLEEPING);
+    body.setLinearVelocity({0, 0, 0});
+    body.setAngularVelocity({0, 0, 0});
+    return true;
 }
 
 void VehicleDriving::setPedals(StepState& s, float speed) const {

@@ -8,6 +8,8 @@
 #include "platform/math/Quat.hpp"
 #include "platform/math/Vec3.hpp"
 
+class btRigidBody;
+
 namespace zb {
 
 class Button;
@@ -121,6 +123,7 @@ private:
     void recover();
     float gearTopSpeed(int g) const;
     void physicsStep(float dt);
+    bool fallsAsleep(btRigidBody& body, const StepState& s, float dt);
     void setPedals(StepState& s, float speed) const;
     void wheelStep(Wheel& w, const StepState& s, float dt);
     void placeWheelVisuals();
@@ -133,6 +136,7 @@ private:
     float frontLock_ = 0;  // this step's full lock
     Vec3 progressFrom_{};
     float stuckFor_ = 0;
+    float restFor_ = 0;  // seconds at rest with the throttle let go
     int gear_ = 1;
     int grounded_ = 0;
 };

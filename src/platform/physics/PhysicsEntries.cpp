@@ -11,6 +11,8 @@ namespace zb {
 
 namespace {
 constexpr float kMinSize = 1e-4f;
+constexpr float kSleepSpeed = 0.02f;  // metres per second, held for Bullet's two seconds
+constexpr float kSleepSpin = 0.02f;   // radians per second
 Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 }  // namespace
 
@@ -75,7 +77,8 @@ PhysicsBody::PhysicsBody(RigidBody& r) : Proxy{true}, rb(&r) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get());
     body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(static_cast<Proxy*>(this));
-    body->setActivationState(DISABLE_DEACTIVATION);
+    // Bullet's own thresholds would stop a bus creeping at walking pace; these only one at rest.
+    body->setSleepingThresholds(kSleepSpeed, kSleepSpin);
 }
 
 Bounds boundsOf(const btCollisionObject& o) {

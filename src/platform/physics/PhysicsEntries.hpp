@@ -99,9 +99,12 @@ struct ColliderEntry : Proxy {
     // Its own Bullet object, used when it is static or a zone; a solid collider of a rigid body
     // is a child shape of that body's compound instead.
     std::unique_ptr<btCollisionObject> object = std::make_unique<btCollisionObject>();
-    // The pose last given to its own object, to skip unmoved ones cheaply.
+    // The pose last given to its own object, to skip unmoved ones cheaply; a zone riding on a
+    // body also keeps its place on the body.
     Vec3 position{};
     Quat rotation{};
+    Vec3 ridePosition{};
+    Quat rideRotation{};
 };
 
 // A collider's shape placed in its body's frame (the body object's pose, unscaled).
@@ -131,6 +134,9 @@ struct PhysicsBody : Proxy {
     Quat writtenRotation;
     btVector3 eventVelocity{0, 0, 0};  // its velocity going into the step, for collision events
     Bounds rayBox{};                   // where rays look for it: its box as it last moved or changed
+    bool gravity = true, freezeRotation = false;  // as last read, to wake it when they change
+    bool resting = false;                          // asleep after the last step, its pose written
+    bool zonesAwake = true;                        // as its zones were last set
 };
 
 // The collider behind a Bullet object; for a body, the compound child `index`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/core/World.hpp"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr float kGravity = -9.81f;
 constexpr float kMaxRayLength = 1e5f;  // an "endless" ray, kept finite for Bullet's sake
+constexpr float kSleeperReach = 1;     // metres around a sleeping body where a change wakes it
 
 // Shown up to the root and not on its way out.
 bool takesPart(const SceneObject& object) {
@@ -133,10 +135,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         if (indexedRevision != bodiesRevision) indexBodies();
         // Most colliders never move nor change: a few comparisons each, without a call.
         for (auto& e : colliders) {
-            if (e->placeChanged || !e->seen.matches(bodiesRevision, *e->collider, e->kind)) syncCollider(*e);
+            if (e->placeChanged || !e->seen.matches(bodiesRevision, *e->collider, e->kind)) syncAndWake(*e);
             else repeatSync(*e);
         }
         for (auto& b : bodies) syncBody(*b);
+        if (!disturbed.empty()) wakeDisturbed();
         retired.clear();
         syncedFrame = world.time().frameCount;
         bodyBoxesStale = true;
@@ -150,6 +153,64 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         std::stable_sort(bodyIndex.begin(), bodyIndex.end(),
                          [](const auto& x, const auto& y) { return std::less<const SceneObject*>()(x.first, y.first); });
         indexedRevision = bodiesRevision;
+    }
+
+    // A body at rest sleeps until something it could meet changes: a static collider or zone
+    // placed, moved, reshaped or gone where it stands, or a zone of its own; the body's own last
+    // move carries its zones, so theirs count only by their place on it.
+    void syncAndWake(ColliderEntry& e) {
+        const bool wasIn = e.inWorld, wasZone = e.zone;
+        const btCollisionShape* shape = e.shape.get();
+        const Vec3 position = e.position, ridePosition = e.ridePosition;
+        const Quat rotation = e.rotation, rideRotation = e.rideRotation;
+        const std::optional<Box> before = boxOf(*e.object);
+        syncCollider(e);
+        if (!wasIn && !e.inWorld) return;
+        bool same = wasIn == e.inWorld && wasZone == e.zone && shape == e.shape.get();
+        if (!e.owner) {
+            if (same && position == e.position && zb::same(rotation, e.rotation)) return;
+            for (const auto& box : {before, boxOf(*e.object)})
+                if (box) disturbed.push_back(*box);
+        } else if (!same || !(ridePosition == e.ridePosition) || !zb::same(rideRotation, e.rideRotation)) {
+            if (!e.owner->body->isActive()) e.owner->body->activate();
+        }
+    }
+
+    struct Box {
+        btVector3 min, max;
+        bool meets(const Box& o) const { return TestAabbAgainstAabb2(min, max, o.min, o.max); }
+    };
+    static std::optional<Box> boxOf(const btCollisionObject& o) {
+        const btBroadphaseProxy* p = o.getBroadphaseHandle();
+        if (!p) return std::nullopt;
+        return Box{p->m_aabbMin, p->m_aabbMax};
+    }
+
+    // Sleepers near a changed static collider wake: their boxes, and their zones', widened by a
+    // metre, as what a body stands on may lie a little below it (a vehicle's wheel rays).
+    void wakeDisturbed() {
+        for (auto& b : bodies)
+            if (b->inWorld && !b->body->isActive() && disturbs(*b)) b->body->activate();
+        disturbed.clear();
+    }
+
+    bool disturbs(const PhysicsBody& b) const {
+        auto near = [&](const btCollisionObject& o) {
+            std::optional<Box> box = boxOf(o);
+            if (!box) return false;
+            const btVector3 margin(kSleeperReach, kSleeperReach, kSleeperReach);
+            Box wide{box->min - margin, box->max + margin};
+            return std::any_of(disturbed.begin(), disturbed.end(), [&](const Box& d) { return d.meets(wide); });
+        };
+        if (near(*b.body)) return true;
+        for (const auto& e : colliders)
+            if (e->owner == &b && e->zone && e->inWorld && near(*e->object)) return true;
+        return false;
+    }
+
+    void wakeAll() {
+        for (auto& b : bodies)
+            if (!b->body->isActive()) b->body->activate();
     }
 
     void syncCollider(ColliderEntry& e) {
@@ -180,6 +241,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             leaveWorld(e);
             owner->nextParts.push_back(partOf(e, *owner));
             return;
+        }
+        if (owner) {
+            Part riding = partOf(e, *owner);
+            e.ridePosition = riding.position;
+            e.rideRotation = riding.rotation;
         }
         Quat rotation = t.rotation();
         Vec3 position = t.position();
@@ -239,10 +305,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             b.kinematic = rb.isKinematic;
             int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
             b.body->setCollisionFlags(b.kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
+            // A kinematic body never sleeps: Bullet wakes what it touches only while it is awake.
+            b.body->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         }
-        if (rebuild || kinematicChanged || rb.mass != b.mass) applyMass(b);
+        if (rebuild || kinematicChanged || rb.mass != b.mass) {
+            applyMass(b);
+            b.body->activate();
+        }
         if (!b.active) return;
         const Transform& t = rb.object().transform();
+        bool wake = rebuild || kinematicChanged || !b.inWorld;
         if (b.kinematic) {
             b.body->setWorldTransform(btTransform(bt(t.rotation()), bt(t.position())));
         } else if (!b.placed || movedByScene(b, t)) {
@@ -252,13 +324,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             b.placed = true;
             b.writtenPosition = t.position();
             b.writtenRotation = t.rotation();
+            wake = true;
         }
         if (!b.inWorld) enterWorld(b);
+        wake |= b.gravity != rb.useGravity || b.freezeRotation != rb.freezeRotation;
+        b.gravity = rb.useGravity;
+        b.freezeRotation = rb.freezeRotation;
         b.body->setGravity(rb.useGravity && !b.kinematic ? btVector3(0, kGravity, 0) : btVector3(0, 0, 0));
         int flags = b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
         b.body->setFlags(rb.useGravity ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
         b.body->setAngularFactor(rb.freezeRotation ? 0 : 1);
         if (rb.freezeRotation) b.body->setAngularVelocity({0, 0, 0});
+        if (wake) b.body->activate();
     }
 
     static bool movedByScene(const PhysicsBody& b, const Transform& t) {
@@ -298,6 +375,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             b->body->setAngularVelocity(b->body->getAngularVelocity() * std::max(0.0f, 1 - b->rb->angularDrag * dt));
             b->eventVelocity = b->body->getLinearVelocity();
         }
+        for (auto& b : bodies) zonesFollow(*b);
         // A world with nothing in it is not stepped: Bullet's empty step is most of a bare frame.
         if (dynamics.getNumCollisionObjects() > 0) dynamics.stepSimulation(dt, 0);
         for (auto& b : bodies) {
@@ -306,6 +384,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 b->eventVelocity = b->body->getLinearVelocity();
                 continue;
             }
+            // Asleep since before this step: Bullet left it where it was written.
+            const bool resting = b->resting;
+            b->resting = !b->body->isActive();
+            if (resting && b->resting) continue;
             Transform& t = b->rb->object().transform();
             const btTransform& pose = b->body->getWorldTransform();
             t.setPosition(toVec(pose.getOrigin()));
@@ -314,6 +396,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             b->writtenRotation = t.rotation();
         }
         dispatch(diffTouches(collectTouches()));
+    }
+
+    // A body's zones sleep and wake with it: asleep, nothing it could meet has changed, so Bullet
+    // keeps their overlaps as they were and the zones go on hearing them.
+    void zonesFollow(PhysicsBody& b) {
+        const bool awake = b.body->isActive();
+        if (awake == b.zonesAwake) return;
+        b.zonesAwake = awake;
+        for (auto& e : colliders)
+            if (e->owner == &b && e->zone && e->inWorld) e->object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     }
 
     // Zone pairs count only real overlap (narrowphase depth), not the bounding boxes that
@@ -435,6 +527,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     double accumulated = 0;
     uint64_t syncedFrame = UINT64_MAX;
     bool bodyBoxesStale = true;
+    std::vector<Box> disturbed;  // static colliders' boxes before and after a change, this sync
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
@@ -471,6 +564,8 @@ void PhysicsWorld::remove(Collider& collider) {
     auto it = std::find_if(m.colliders.begin(), m.colliders.end(), [&](const auto& e) { return e->collider == &collider; });
     if (it == m.colliders.end()) return;  // a subtree may be taken down twice
     ColliderEntry& e = **it;
+    if (e.inWorld && !e.owner)
+        if (auto box = m.boxOf(*e.object)) m.disturbed.push_back(*box);
     m.leaveWorld(e);
     if (PhysicsBody* b = e.partOf) {
         bool wasIn = b->inWorld;
@@ -497,6 +592,7 @@ void PhysicsWorld::remove(RigidBody& body) {
     ++m.bodiesRevision;
     PhysicsBody& b = **it;
     m.leaveWorld(b);
+    m.wakeAll();
     for (auto& e : m.colliders) {
         if (e->partOf == &b) e->partOf = nullptr;
         if (e->owner == &b) {  // it is reconsidered at the next step

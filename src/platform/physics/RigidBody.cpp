@@ -17,7 +17,10 @@ Vec3 RigidBody::velocity() const {
 
 // A kinematic body's velocity comes from its transform's motion; setting it does nothing.
 void RigidBody::setVelocity(Vec3 v) {
-    if (btRigidBody* b = bulletOf(*this); b && !isKinematic) b->setLinearVelocity(bt(v));
+    if (btRigidBody* b = bulletOf(*this); b && !isKinematic) {
+        b->setLinearVelocity(bt(v));
+        b->activate();
+    }
 }
 
 Vec3 RigidBody::angularVelocity() const {
@@ -26,11 +29,22 @@ Vec3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::setAngularVelocity(Vec3 v) {
-    if (btRigidBody* b = bulletOf(*this); b && !isKinematic) b->setAngularVelocity(bt(v * kDegToRad));
+    if (btRigidBody* b = bulletOf(*this); b && !isKinematic) {
+        b->setAngularVelocity(bt(v * kDegToRad));
+        b->activate();
+    }
 }
 
 void RigidBody::addForce(Vec3 force) {
-    if (btRigidBody* b = bulletOf(*this); b && !isKinematic) b->applyCentralForce(bt(force));
+    if (btRigidBody* b = bulletOf(*this); b && !isKinematic) {
+        b->applyCentralForce(bt(force));
+        b->activate();
+    }
+}
+
+bool RigidBody::asleep() const {
+    btRigidBody* b = bulletOf(*this);
+    return b && b->isInWorld() && !b->isActive();
 }
 
 void RigidBody::attached() { world().physics().add(*this); }
