@@ -67,6 +67,10 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key, const Collider&
     return nullptr;
 }
 
+Vec3 shapeOffsetOf(const ShapeKey& key, const Collider& c) {
+    return key.kind == ShapeKind::Terrain ? static_cast<const TerrainCollider&>(c).shapeMiddle() : Vec3{};
+}
+
 ColliderEntry::ColliderEntry(Collider& c, uint64_t n) : Proxy{false}, collider(&c), kind(kindOf(c)), serial(n) {
     c.transform().watch(placeChanged);
 }

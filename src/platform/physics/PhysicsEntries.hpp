@@ -54,6 +54,9 @@ inline Vec3 shapeFieldsOf(ShapeKind kind, const Collider& c) {
     return {};
 }
 std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key, const Collider& c);
+// Where the shape's own origin stands in the collider's frame: a terrain's height field is
+// centred on its middle.
+Vec3 shapeOffsetOf(const ShapeKey& key, const Collider& c);
 
 // What a Bullet object's user pointer leads to. Objects others add to Bullet's world directly
 // (the vehicle package) keep a null user pointer and are left to Bullet's own rules.
@@ -105,6 +108,7 @@ struct ColliderEntry : Proxy {
     Quat rotation{};
     Vec3 ridePosition{};
     Quat rideRotation{};
+    Vec3 shapeOffset{};  // shapeOffsetOf its shape
 };
 
 // A collider's shape placed in its body's frame (the body object's pose, unscaled).

@@ -227,6 +227,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             leaveWorld(e);
             if (e.shape) retired.push_back(std::move(e.shape));  // a compound may still hold it
             e.shape = makeShape(key, c);
+            e.shapeOffset = shapeOffsetOf(key, c);
             e.key = key;
             e.object->setCollisionShape(e.shape.get());
         }
@@ -251,7 +252,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         Vec3 position = t.position();
         if (c.center != Vec3::zero()) position += rotation * c.center.scaled(t.worldScale());
         if (!e.inWorld || !(position == e.position) || !same(rotation, e.rotation)) {
-            e.object->setWorldTransform(btTransform(bt(rotation), bt(position)));
+            const Vec3 origin = e.shapeOffset == Vec3::zero() ? position : position + rotation * e.shapeOffset;
+            e.object->setWorldTransform(btTransform(bt(rotation), bt(origin)));
             e.position = position;
             e.rotation = rotation;
             // A zone riding on a body is awake, and Bullet boxes awake objects as its step begins;

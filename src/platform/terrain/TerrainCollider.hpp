@@ -16,8 +16,10 @@ class Terrain;
 class TerrainCollider : public Collider {
 public:
     const Terrain* terrain() const;
-    // Bullet's shape for the physics world, its origin at the terrain's corner.
+    // Bullet's shape for the physics world: a height field, which Bullet centres on its middle,
+    // and where that middle stands in the collider's frame.
     std::unique_ptr<btCollisionShape> makeShape() const;
+    Vec3 shapeMiddle() const;
     // A ray against the heights, in the collider's frame (its object's, moved by `center`).
     std::optional<TerrainData::Hit> raycast(Vec3 origin, Vec3 direction, float maxDistance) const;
 };
