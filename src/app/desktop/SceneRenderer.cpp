@@ -171,12 +171,16 @@ bool SceneRenderer::drawnCoarse(const ClipCorners& corners, Vec2 viewportPixels)
     return across < kCoarseBelowPixels;
 }
 
-void SceneRenderer::draw(const SceneFrame& frame, int width, int height, int coveredTop, int coveredBottom) {
-    drawCalls_ = 0;
+void SceneRenderer::clear(int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(0.56f, 0.74f, 0.92f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     startRasterising();
+}
+
+void SceneRenderer::draw(const SceneFrame& frame, int width, int height, int coveredTop, int coveredBottom) {
+    drawCalls_ = 0;
+    glViewport(0, 0, width, height);
     const int shown = height - coveredTop - coveredBottom;
     if (!frame.camera || width <= 0 || shown <= 0) return;
     glEnable(GL_SCISSOR_TEST);

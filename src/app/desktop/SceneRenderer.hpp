@@ -19,7 +19,9 @@ public:
     static constexpr int kMaxLights = 8;  // of each kind; more are left out
 
     SceneRenderer();
-    // Clears the whole target and draws through the frame's camera, leaving out the rows that
+    // Clears the whole width × height target to the sky and sets the rasteriser's threads on it.
+    void clear(int width, int height);
+    // Draws through the frame's camera into the cleared target, leaving out the rows that
     // opaque UI covers at the top and the bottom (the cut-scene bars).
     void draw(const SceneFrame& frame, int width, int height, int coveredTop = 0, int coveredBottom = 0);
     // Draws into the current viewport through another view (the minimap's), without clearing.
