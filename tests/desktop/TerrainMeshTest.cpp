@@ -18,11 +18,14 @@ using zb::Vec3;
 using zb::desktop::TerrainMesh;
 using zb::desktop::TerrainTexels;
 
-// Hills on one side, flat on the other, and a chunk cut short at the far edge.
+constexpr int K = TerrainMesh::kChunkCells;
+
+// Hills on one side, flat on the other, and a chunk cut short at the far edge: four chunks, the
+// flat 0 and 2, the hills 1 and 3 east of them.
 TerrainData hillsAndFlat() {
-    TerrainData d(40, 36, 2.0f, 4);
+    TerrainData d(K + 8, K + 4, 2.0f, 4);
     for (int z = 0; z <= d.cellsZ(); ++z)
-        for (int x = 0; x <= d.cellsX(); ++x) d.setHeight(x, z, x <= 32 ? 0 : 3 * std::sin(x * 0.7f) * std::cos(z * 0.4f));
+        for (int x = 0; x <= d.cellsX(); ++x) d.setHeight(x, z, x <= K ? 0 : 3 * std::sin(x * 0.7f) * std::cos(z * 0.4f));
     return d;
 }
 
@@ -74,7 +77,7 @@ TEST(TerrainMesh, EachDetailCoversItsChunkOnTheGridHeightsWithinItsError) {
 TEST(TerrainMesh, TheSkirtReachesBelowAnyGapBesideANeighbour) {
     const TerrainData d = hillsAndFlat();
     const TerrainMesh mesh(d);
-    const TerrainMesh::Chunk &south = mesh.chunks()[1], &north = mesh.chunks()[3];  // hills, meeting at z = 32
+    const TerrainMesh::Chunk &south = mesh.chunks()[1], &north = mesh.chunks()[3];  // hills, meeting at z = K
     auto skirtDepth = [&](const TerrainMesh::Chunk& chunk) {
         float depth = 0;
         for (const TerrainMesh::Range& r : chunk.details)
@@ -85,18 +88,18 @@ TEST(TerrainMesh, TheSkirtReachesBelowAnyGapBesideANeighbour) {
             }
         return depth;
     };
-    // The edge at a detail: straight between every step-th grid line from x = 32, and x = 40.
+    // The edge at a detail: straight between every step-th grid line from x = K, and x = K + 8.
     auto edge = [&](int step, int x) {
-        const int a = 32 + (x - 32) / step * step, b = std::min(a + step, 40);
-        if (a == b) return d.height(a, 32);
-        return d.height(a, 32) + (d.height(b, 32) - d.height(a, 32)) * float(x - a) / float(b - a);
+        const int a = K + (x - K) / step * step, b = std::min(a + step, K + 8);
+        if (a == b) return d.height(a, K);
+        return d.height(a, K) + (d.height(b, K) - d.height(a, K)) * float(x - a) / float(b - a);
     };
     const float southSkirt = skirtDepth(south), northSkirt = skirtDepth(north);
     EXPECT_GT(southSkirt, 0);
     float widest = 0;
     for (int southStep : TerrainMesh::kSteps)
         for (int northStep : TerrainMesh::kSteps)
-            for (int x = 32; x <= 40; ++x) {
+            for (int x = K; x <= K + 8; ++x) {
                 const float s = edge(southStep, x), n = edge(northStep, x);
                 widest = std::max(widest, std::fabs(s - n));
                 const float skirt = s > n ? southSkirt : northSkirt;
@@ -105,13 +108,13 @@ TEST(TerrainMesh, TheSkirtReachesBelowAnyGapBesideANeighbour) {
     EXPECT_GT(widest, 1.0f) << "the hills part the details by more than a metre";
 }
 
-// A patch of sand (layer 2) at cells 10..12 × 20..21 in grass.
+// A patch of sand (layer 2) at cells 10..12 × 8..9 in grass, in the first chunk.
 TerrainData sandPatch() {
     TerrainData d = hillsAndFlat();
-    zb::LayerWeights block = d.layerWeights(10, 20, 3, 2);
+    zb::LayerWeights block = d.layerWeights(10, 8, 3, 2);
     for (int z = 0; z < 2; ++z)
         for (int x = 0; x < 3; ++x) block.at(x, z, 0) = 0, block.at(x, z, 2) = 1;
-    d.setLayerWeights(10, 20, block);
+    d.setLayerWeights(10, 8, block);
     return d;
 }
 
@@ -125,12 +128,12 @@ TEST(TerrainTexels, AStretchIsPlainWhenEveryTexelItSamplesAgrees) {
         std::optional<TerrainTexels::Texel> plain;
     } cases[] = {
         {0, 0, 8, 8, grass},      // a corner of the map, clamped
-        {32, 28, 40, 36, grass},  // the far corner
-        {13, 20, 16, 22, std::nullopt},  // grid line 13 still blends in the sand of cell 12
-        {14, 20, 16, 22, grass},
-        {4, 22, 12, 24, std::nullopt},   // line 22 blends cell 21
-        {11, 21, 11, 21, sand},  // one vertex amid the sand
-        {10, 20, 12, 21, std::nullopt},  // its edge lines meet the grass around
+        {K, K - 4, K + 8, K + 4, grass},  // the far corner
+        {13, 8, 16, 10, std::nullopt},    // grid line 13 still blends in the sand of cell 12
+        {14, 8, 16, 10, grass},
+        {4, 10, 12, 12, std::nullopt},  // line 10 blends cell 9
+        {11, 9, 11, 9, sand},           // one vertex amid the sand
+        {10, 8, 12, 9, std::nullopt},   // its edge lines meet the grass around
     };
     for (const Case& c : cases)
         EXPECT_EQ(texels.plainOver(c.x0, c.z0, c.x1, c.z1), c.plain) << c.x0 << "," << c.z0 << " " << c.x1 << "," << c.z1;
@@ -164,7 +167,7 @@ TEST(TerrainMesh, PlainTrianglesComeFirstAndSampleOneTexel) {
             EXPECT_EQ(triangles(plain, r, 0, r.indexCount), triangles(unsorted, u, 0, u.indexCount));
             EXPECT_EQ(u.plainIndexCount, 0u);
             EXPECT_GT(r.plainIndexCount, 0u) << "chunk " << c << " detail " << detail;
-            if (c == 0) EXPECT_LT(r.plainIndexCount, r.indexCount - 4 * 6 * (32 / TerrainMesh::kSteps[detail]));
+            if (c == 0) EXPECT_LT(r.plainIndexCount, r.indexCount - 4 * 6 * (K / TerrainMesh::kSteps[detail]));
             for (const Triangle& t : triangles(plain, r, 0, r.plainIndexCount)) {
                 const auto [lowX, highX] = std::minmax({t[0], t[3], t[6]});
                 const auto [lowZ, highZ] = std::minmax({t[2], t[5], t[8]});
@@ -175,7 +178,7 @@ TEST(TerrainMesh, PlainTrianglesComeFirstAndSampleOneTexel) {
 
 // Each edge's skirt follows the surface in edge order, the detail's last indices; a gap can
 // open only between two details of a chunk pair whose shared edge is not a straight run: the
-// hills' edge at z = 32, not the flat one at z = 32 nor the line x = 32 where the hills start.
+// hills' edge at z = K, not the flat one at z = K nor the line x = K where the hills start.
 TEST(TerrainMesh, ASkirtIsAskedForOnlyWhereTwoDetailsCanPart) {
     const TerrainMesh mesh(hillsAndFlat());
     for (const TerrainMesh::Chunk& chunk : mesh.chunks())
@@ -199,7 +202,7 @@ TEST(TerrainMesh, ASkirtIsAskedForOnlyWhereTwoDetailsCanPart) {
         {3, 3, TerrainMesh::kSouth, 1, 0, true},   // the same edge from the other side
         {1, 2, TerrainMesh::kNorth, 3, 2, false},  // one detail: the same line
         {0, 0, TerrainMesh::kNorth, 2, 3, false},  // flat
-        {0, 3, TerrainMesh::kEast, 1, 0, false},   // x = 32 is still flat
+        {0, 3, TerrainMesh::kEast, 1, 0, false},   // x = K is still flat
     };
     for (const Case& k : cases)
         EXPECT_EQ(TerrainMesh::gapBetween(c[k.a], k.detailA, k.edge, c[k.b], k.detailB), k.gap)

@@ -21,7 +21,7 @@ namespace zb::desktop {
 // is still rasterised and hidden, pixel by pixel.
 class TerrainMesh {
 public:
-    static constexpr int kChunkCells = 32;
+    static constexpr int kChunkCells = 16;
     static constexpr std::array<int, 4> kSteps = {1, 2, 4, 8};  // cells per triangle pair, per detail
     static constexpr int kVertexFloats = 8;                     // position, normal, cell coordinate
 
