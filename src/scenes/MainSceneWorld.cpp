@@ -84,7 +84,8 @@ void buildBuildings(zb::World& world, GameManager& gm) {
 
     SceneObject& inside = world.create("houseInside");
     inside.transform().setPosition(kHouse);
-    shape(inside, "floor", Kind::Box, {0, 0.02f, 0}, {11.6f, 0.04f, 9.6f}, kWood);
+    // Floors run under the walls to their outer faces: a gap at their foot would show the grass.
+    shape(inside, "floor", Kind::Box, {0, 0.02f, 0}, {12.3f, 0.04f, 10.3f}, kWood);
     shape(inside, "bathroomWall", Kind::Box, {-2, 1.5f, 1.5f}, {0.2f, 3, 4}, kTile, true);
     // The counter under the basin stands on the floor, so that a walker stops at it.
     shape(inside, "basin", Kind::Box, {-4.5f, 0.5f, 3.8f}, {1.2f, 1, 0.8f}, kTile, true);
@@ -94,7 +95,7 @@ void buildBuildings(zb::World& world, GameManager& gm) {
     gm.houseInside = inside;
 
     SceneObject& school = building(town, "School", kSchool, {20, 6, 16}, kSchoolWall, kRoof);
-    shape(school, "floor", Kind::Box, {0, 0.02f, 0}, {19.6f, 0.04f, 15.6f}, kSchoolFloor);
+    shape(school, "floor", Kind::Box, {0, 0.02f, 0}, {20.3f, 0.04f, 16.3f}, kSchoolFloor);
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 3; ++col)
             shape(school, "desk" + std::to_string(row * 3 + col + 1), Kind::Box,

@@ -720,9 +720,15 @@ TEST(MainScene, TheHouseAndTheSchoolHaveFloorsOfTheirOwn) {
         }
         return false;
     };
-    for (const char* room : {"house", "School"}) {
-        Vec3 c = s.at(room).transform().position();
-        for (Vec3 p : {c, c + Vec3{-5, 0, -4}, c + Vec3{5, 0, 4}, c + Vec3{-5, 0, 4}})
-            EXPECT_TRUE(floorUnder(p)) << room << " at " << p.x << ", " << p.z;
+    // Up to the foot of each wall (0.3 thick on the outline): no strip of grass shows along it.
+    const struct {
+        const char* name;
+        float halfX, halfZ;
+    } rooms[] = {{"house", 6, 5}, {"School", 10, 8}};
+    for (const auto& room : rooms) {
+        const Vec3 c = s.at(room.name).transform().position();
+        const float x = room.halfX - 0.16f, z = room.halfZ - 0.16f;
+        for (Vec3 p : {c, c + Vec3{-x, 0, -z}, c + Vec3{x, 0, z}, c + Vec3{-x, 0, z}, c + Vec3{x, 0, -z}})
+            EXPECT_TRUE(floorUnder(p)) << room.name << " at " << p.x << ", " << p.z;
     }
 }
