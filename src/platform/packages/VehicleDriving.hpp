@@ -115,7 +115,7 @@ private:
     std::optional<float> wheelDrag(const Input& in);
     void showControls() const;
     void placeWheelKnob() const;
-    void showGear() const;
+    void showGear();
     void setGear(int gear);
     void shiftAutomatically();
     float lock(float speed) const;  // degrees of the front wheels at full steering
@@ -137,6 +137,12 @@ private:
     Vec3 progressFrom_{};
     float stuckFor_ = 0;
     float restFor_ = 0;  // seconds at rest with the throttle let go
+    struct Shown {
+        const Text* on = nullptr;
+        int gear = 0;
+        bool semiAuto = false;
+        bool operator==(const Shown&) const = default;
+    } gearShown_;  // what gearText was last given
     int gear_ = 1;
     int grounded_ = 0;
 };

@@ -123,8 +123,14 @@ void VehicleDriving::placeWheelKnob() const {
     knobRect->position = rect->centre() + Vec2{std::sin(a), -std::cos(a)} * r - knobRect->size * 0.5f;
 }
 
-void VehicleDriving::showGear() const {
-    if (gearText) gearText->text = "Gear " + std::to_string(gear_) + (semiAutoGear ? "" : " (auto)");
+// Written only when it changes: a string built each frame cost more than the rest of the display.
+void VehicleDriving::showGear() {
+    Text* text = gearText.get();
+    if (!text) return;
+    const Shown now{text, gear_, semiAutoGear};
+    if (now == gearShown_) return;
+    gearShown_ = now;
+    text->text = "Gear " + std::to_string(gear_) + (semiAutoGear ? "" : " (auto)");
 }
 
 // --- the stuck bus ---
