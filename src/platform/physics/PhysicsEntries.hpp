@@ -75,6 +75,7 @@ struct ColliderEntry : Proxy {
     // shown, hidden or doomed, itself or an ancestor), so that an unmoved one is not read.
     bool placeChanged = true;
     bool active = false;  // took part at the last sync
+    bool hidden = false;  // its object, or an ancestor, was hidden or doomed at the last sync
     bool zone = false;
     bool inWorld = false;
     // What else its last sync read; with its place unchanged, the same again means the same

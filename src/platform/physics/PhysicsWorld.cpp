@@ -15,6 +15,7 @@ namespace {
 constexpr float kGravity = -9.81f;
 constexpr float kMaxRayLength = 1e5f;  // an "endless" ray, kept finite for Bullet's sake
 constexpr float kSleeperReach = 1;     // metres around a sleeping body where a change wakes it
+constexpr float kBoxLead = 0.25f;      // share of a moving box's half size that Bullet's tree adds ahead
 
 // Shown up to the root and not on its way out.
 bool takesPart(const SceneObject& object) {
@@ -83,6 +84,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         dynamics.setGravity({0, kGravity, 0});
         dynamics.setForceUpdateAllAabbs(false);
         dynamics.getPairCache()->setOverlapFilterCallback(this);
+        // A moving body's box in Bullet's tree reaches a little ahead of it, so that a bus at speed
+        // is not taken out and put back every step; pairs are still tried on their true boxes.
+        broadphase.m_prediction = kBoxLead;
     }
     ~Impl() override {
         for (auto& e : colliders) leaveWorld(*e);
@@ -133,9 +137,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             b->nextParts.clear();
         }
         if (indexedRevision != bodiesRevision) indexBodies();
-        // Most colliders never move nor change: a few comparisons each, without a call.
+        // Most colliders never move nor change: a few comparisons each, without a call. A hidden
+        // one's fields count only once it is shown, which raises its flag.
         for (auto& e : colliders) {
-            if (e->placeChanged || !e->seen.matches(bodiesRevision, *e->collider, e->kind)) syncAndWake(*e);
+            if (e->placeChanged || (!e->hidden && !e->seen.matches(bodiesRevision, *e->collider, e->kind))) syncAndWake(*e);
             else repeatSync(*e);
         }
         for (auto& b : bodies) syncBody(*b);
@@ -220,7 +225,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         t.position();  // a fresh pose, so that the next change raises the flag again
         e.placeChanged = false;
         e.seen = ColliderEntry::Inputs::of(bodiesRevision, c, e.kind);
-        e.active = e.kind != ShapeKind::None && c.enabled && takesPart(obj);
+        e.hidden = !takesPart(obj);
+        e.active = e.kind != ShapeKind::None && c.enabled && !e.hidden;
         if (!e.active) return leaveWorld(e);
         ShapeKey key = shapeKeyOf(e.kind, c, t.worldScale());
         if (!e.shape || !(key == e.key)) {
