@@ -14,8 +14,12 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+// A turn of 0 is the identity exactly, so it is left out: most turns are about one axis.
 Quat Quat::euler(Vec3 d) {
-    return angleAxis(d.y, Vec3::up()) * angleAxis(d.x, Vec3::right()) * angleAxis(d.z, Vec3::forward());
+    Quat q = d.y != 0 ? angleAxis(d.y, Vec3::up()) : identity();
+    if (d.x != 0) q = q * angleAxis(d.x, Vec3::right());
+    if (d.z != 0) q = q * angleAxis(d.z, Vec3::forward());
+    return q;
 }
 
 Quat Quat::lookRotation(Vec3 forward, Vec3 up) {

@@ -171,7 +171,7 @@ struct VehicleDriving::StepState {
     btRigidBody* body;
     const RigidBody* ignore;
     Vec3 centre, up, velocity, spin;
-    Quat turn;
+    Quat turn, steer;  // the body's, and the front wheels' on it
     float massPerWheel, stiffness, damping, rayLength;
     float drive, resist;  // newtons for the whole vehicle: along the facing, against rolling
 };
@@ -207,6 +207,7 @@ void VehicleDriving::physicsStep(float dt) {
     grounded_ = 0;
     const float speed = s.velocity.dot(s.turn * Vec3::forward());
     frontLock_ = lock(speed);
+    s.steer = Quat::euler(0, steering_ * frontLock_, 0);
     setPedals(s, speed);
     for (Wheel& w : wheels_) wheelStep(w, s, dt);
 }
@@ -249,7 +250,7 @@ void VehicleDriving::wheelStep(Wheel& w, const StepState& s, float dt) {
 
     // The tyre pushes at the centre's height, so that cornering does not roll the body over.
     const float n = static_cast<float>(wheels_.size());
-    const Quat wheelTurn = w.steers ? s.turn * Quat::euler(0, steering_ * frontLock_, 0) : s.turn;
+    const Quat wheelTurn = w.steers ? s.turn * s.steer : s.turn;
     const Vec3 ahead = onPlane(wheelTurn * Vec3::forward(), hit->normal);
     const Vec3 side = onPlane(wheelTurn * Vec3::right(), hit->normal);
     float along = s.drive / n * dt;
