@@ -39,6 +39,7 @@ void FixedColliderGrid::layOut(const std::vector<std::unique_ptr<ColliderEntry>>
     cornerX_ = lowX;
     cornerZ_ = lowZ;
     cell_ = std::fmax(std::fmax(highX - lowX, highZ - lowZ) / kMostCells, 1e-3f);
+    perCell_ = 1 / cell_;
     cellsX_ = clampCell(std::ceil((highX - lowX) / cell_) - 1, kMostCells) + 1;
     cellsZ_ = clampCell(std::ceil((highZ - lowZ) / cell_) - 1, kMostCells) + 1;
     // Counted, then filed, square by square.

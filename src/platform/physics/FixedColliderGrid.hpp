@@ -55,15 +55,16 @@ public:
         if (++stamp_ == 0) restamp();
         for (uint32_t i : loose_) offer(ray, i);
         if (items_.empty()) return;
-        // The ray in grid units, clipped to the grid.
-        const float ox = (origin.x - cornerX_) / cell_, oz = (origin.z - cornerZ_) / cell_;
-        const float dx = direction.x / cell_, dz = direction.z / cell_;
+        // The ray in grid units, clipped to the grid; one division per axis.
+        const float ox = (origin.x - cornerX_) * perCell_, oz = (origin.z - cornerZ_) * perCell_;
+        const float dx = direction.x * perCell_, dz = direction.z * perCell_;
+        const float rx = dx == 0 ? 0 : 1 / dx, rz = dz == 0 ? 0 : 1 / dz;
         float enter = 0, leave = ray.reach();
-        if (!clip(ox, dx, float(cellsX_), enter, leave) || !clip(oz, dz, float(cellsZ_), enter, leave)) return;
+        if (!clip(ox, dx, rx, float(cellsX_), enter, leave) || !clip(oz, dz, rz, float(cellsZ_), enter, leave)) return;
         int x = clampCell(std::floor(ox + dx * enter), cellsX_), z = clampCell(std::floor(oz + dz * enter), cellsZ_);
         const int stepX = dx > 0 ? 1 : -1, stepZ = dz > 0 ? 1 : -1;
-        float nextX = crossing(ox, dx, x), nextZ = crossing(oz, dz, z);
-        const float acrossX = dx == 0 ? kNever : 1 / std::fabs(dx), acrossZ = dz == 0 ? kNever : 1 / std::fabs(dz);
+        float nextX = crossing(ox, dx, rx, x), nextZ = crossing(oz, dz, rz, z);
+        const float acrossX = dx == 0 ? kNever : std::fabs(rx), acrossZ = dz == 0 ? kNever : std::fabs(rz);
         for (;;) {
             const uint32_t square = static_cast<uint32_t>(z * cellsX_ + x);
             for (uint32_t r = starts_[square]; r < starts_[square + 1]; ++r) offer(ray, filed_[r]);
@@ -91,10 +92,10 @@ private:
         offered_[i] = stamp_;
         ray.offer(items_[i]);
     }
-    // Narrows [enter, leave] to where o + d t lies within 0..size.
-    static bool clip(float o, float d, float size, float& enter, float& leave) {
+    // Narrows [enter, leave] to where o + d t lies within 0..size; r is 1 / d.
+    static bool clip(float o, float d, float r, float size, float& enter, float& leave) {
         if (d == 0) return o >= 0 && o <= size;
-        float a = -o / d, b = (size - o) / d;
+        float a = -o * r, b = (size - o) * r;
         if (a > b) std::swap(a, b);
         enter = std::fmax(enter, a);
         leave = std::fmin(leave, b);
@@ -103,9 +104,9 @@ private:
     // A square's number along one axis, kept within the grid (a ray from nowhere, NaN, included).
     static int clampCell(float at, int cells) { return !(at >= 0) ? 0 : at >= float(cells) ? cells - 1 : int(at); }
     // Where the ray leaves square `c` along one axis.
-    static float crossing(float o, float d, int c) {
+    static float crossing(float o, float d, float r, int c) {
         if (d == 0) return kNever;
-        return (float(d > 0 ? c + 1 : c) - o) / d;
+        return (float(d > 0 ? c + 1 : c) - o) * r;
     }
 
     void layOut(const std::vector<std::unique_ptr<ColliderEntry>>& colliders);
@@ -114,7 +115,7 @@ private:
     int cellOf(float at, float corner, int cells) const;
 
     std::vector<Item> items_, grounds_;
-    float cornerX_ = 0, cornerZ_ = 0, cell_ = 1;
+    float cornerX_ = 0, cornerZ_ = 0, cell_ = 1, perCell_ = 1;
     int cellsX_ = 0, cellsZ_ = 0;
     std::vector<uint32_t> starts_;  // square s files filed_[starts_[s] .. starts_[s + 1])
     std::vector<uint32_t> filed_;
