@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -456,6 +457,16 @@ TEST(PhysicsRaycast, StartingInsideAColliderMissesIt) {
     auto hit = w.physics().raycast({0, 0, 0}, {0, 0, 1}, 20, ~0u);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, back.get<BoxCollider>());
+}
+
+// A ray from nowhere (a camera whose target went to NaN, say) hits nothing.
+TEST(PhysicsRaycast, FromNowhereHitsNothing) {
+    World w;
+    place(w, "wall", {0, 0, 5}).add<BoxCollider>(Vec3{4, 4, 1});
+    const float nan = std::numeric_limits<float>::quiet_NaN(), far = std::numeric_limits<float>::infinity();
+    for (Vec3 from : {Vec3{nan, 0, 0}, Vec3{0, nan, 0}, Vec3{far, 0, 0}})
+        EXPECT_EQ(w.physics().raycast(from, {0.1f, 0, 1}, 20, ~0u), std::nullopt);
+    EXPECT_TRUE(w.physics().raycast({0, 0, 0}, {0.1f, 0, 1}, 20, ~0u));
 }
 
 // Bodies and colliders come and go during play: a body added to a resting collider starts to

@@ -554,7 +554,9 @@ void PhysicsWorld::simulate(float gameDeltaTime, float fixedStep) {
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float length, uint32_t layerMask,
                                             const RigidBody* ignore) const {
     Vec3 d = direction.normalized();
-    if (!(length > 0) || d == Vec3::zero()) return std::nullopt;
+    // A ray from nowhere (a NaN or infinite origin) hits nothing: box and shape tests let NaN by.
+    const bool somewhere = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+    if (!(length > 0) || d == Vec3::zero() || !somewhere) return std::nullopt;
     length = std::min(length, kMaxRayLength);
     Impl& m = *impl_;
     m.syncForQuery();
