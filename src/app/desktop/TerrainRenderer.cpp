@@ -125,6 +125,9 @@ TerrainRenderer::GroundProgram::GroundProgram(bool plainWeights)
     sunColour = glGetUniformLocation(program, "uSunColour");
     layers = glGetUniformLocation(program, "uLayers");
     weights = glGetUniformLocation(program, plainWeights ? "uPlain" : "uWeights");
+    if (plainWeights) return;
+    glUseProgram(program);
+    glUniform1i(weights, 0);  // the weight map's texture unit, for good
 }
 
 TerrainRenderer::TerrainRenderer() : sampled_(false), plain_(true) {}
@@ -181,7 +184,6 @@ void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4&
         glUniform3f(p->sunDir, sunDirection.x, sunDirection.y, sunDirection.z);
         glUniform3f(p->sunColour, sunColour.x, sunColour.y, sunColour.z);
     }
-    glUniform1i(sampled_.weights, 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -217,37 +219,45 @@ void TerrainRenderer::useTerrain(const TerrainView& terrain, const Mat4& model) 
 }
 
 // The chunks seen go in as few calls as can be, since each call costs a software rasteriser a
-// round of state checks: one for what samples the weights, one per plain weight value. A skirt
-// goes only where the chunk beside it is drawn and a gap can open between the two.
+// round of state checks: one for what samples the weights, one per plain weight value.
 void TerrainRenderer::drawChunks(const Gpu& gpu, const Mat4& clip, float viewportHeight) {
+    chooseDetails(gpu, clip, viewportHeight);
+    sampledRun_.clear();
+    for (ChunkRun& run : plainRuns_) run.clear();
+    for (size_t k = 0; k < gpu.chunks.size(); ++k)
+        if (detailShown_[k] >= 0) queueChunk(gpu, k);
+    glUseProgram(sampled_.program);
+    drawRun(sampledRun_);
+    glUseProgram(plain_.program);
+    for (const ChunkRun& run : plainRuns_) {
+        if (run.counts.empty()) continue;
+        glUniform4f(plain_.weights, run.texel[0] / 255.0f, run.texel[1] / 255.0f, run.texel[2] / 255.0f,
+                    run.texel[3] / 255.0f);
+        drawRun(run);
+    }
+}
+
+void TerrainRenderer::chooseDetails(const Gpu& gpu, const Mat4& clip, float viewportHeight) {
     const float scale = pixelsPerUnit(clip, viewportHeight);
     detailShown_.assign(gpu.chunks.size(), -1);
     for (size_t k = 0; k < gpu.chunks.size(); ++k)
         if (const std::optional<float> depth = nearestDepth(clip, gpu.chunks[k].low, gpu.chunks[k].high))
             detailShown_[k] = static_cast<int>(detailFor(gpu.chunks[k], *depth, scale));
-    sampledRun_.clear();
-    for (ChunkRun& run : plainRuns_) run.clear();
-    for (size_t k = 0; k < gpu.chunks.size(); ++k) {
-        if (detailShown_[k] < 0) continue;
-        const TerrainMesh::Chunk& chunk = gpu.chunks[k];
-        const auto detail = static_cast<size_t>(detailShown_[k]);
-        const TerrainMesh::Range& r = chunk.details[detail];
-        if (r.plainIndexCount) plainRun(r.plainTexel).add(r.firstIndex, r.plainIndexCount);
-        sampledRun_.add(r.firstIndex + r.plainIndexCount, r.surfaceIndexCount - r.plainIndexCount);
-        for (size_t edge = 0; edge < 4; ++edge) {
-            const int n = chunk.neighbours[edge];
-            if (n >= 0 && detailShown_[size_t(n)] >= 0 &&
-                TerrainMesh::gapBetween(chunk, detail, edge, gpu.chunks[size_t(n)], size_t(detailShown_[size_t(n)])))
-                sampledRun_.add(r.skirts[edge].firstIndex, r.skirts[edge].indexCount);
-        }
-    }
-    drawRun(sampled_, sampledRun_);
-    for (const ChunkRun& run : plainRuns_) {
-        if (run.counts.empty()) continue;
-        glUseProgram(plain_.program);
-        glUniform4f(plain_.weights, run.texel[0] / 255.0f, run.texel[1] / 255.0f, run.texel[2] / 255.0f,
-                    run.texel[3] / 255.0f);
-        drawRun(plain_, run);
+}
+
+// A chunk's surface, and its skirt only where the chunk beside it is drawn and a gap can open
+// between the two.
+void TerrainRenderer::queueChunk(const Gpu& gpu, size_t k) {
+    const TerrainMesh::Chunk& chunk = gpu.chunks[k];
+    const auto detail = static_cast<size_t>(detailShown_[k]);
+    const TerrainMesh::Range& r = chunk.details[detail];
+    if (r.plainIndexCount) plainRun(r.plainTexel).add(r.firstIndex, r.plainIndexCount);
+    sampledRun_.add(r.firstIndex + r.plainIndexCount, r.surfaceIndexCount - r.plainIndexCount);
+    for (size_t edge = 0; edge < 4; ++edge) {
+        const int n = chunk.neighbours[edge];
+        if (n >= 0 && detailShown_[size_t(n)] >= 0 &&
+            TerrainMesh::gapBetween(chunk, detail, edge, gpu.chunks[size_t(n)], size_t(detailShown_[size_t(n)])))
+            sampledRun_.add(r.skirts[edge].firstIndex, r.skirts[edge].indexCount);
     }
 }
 
@@ -257,9 +267,8 @@ TerrainRenderer::ChunkRun& TerrainRenderer::plainRun(const TerrainTexels::Texel&
     return plainRuns_.emplace_back(ChunkRun{texel, {}, {}});
 }
 
-void TerrainRenderer::drawRun(const GroundProgram& p, const ChunkRun& run) {
+void TerrainRenderer::drawRun(const ChunkRun& run) {
     if (run.counts.empty()) return;
-    glUseProgram(p.program);
     glMultiDrawElements(GL_TRIANGLES, run.counts.data(), GL_UNSIGNED_INT, run.offsets.data(), GLsizei(run.counts.size()));
     ++drawCalls_;
 }

@@ -65,8 +65,10 @@ private:
     };
     void useTerrain(const TerrainView& terrain, const Mat4& model);
     void drawChunks(const Gpu& gpu, const Mat4& clip, float viewportHeight);
+    void chooseDetails(const Gpu& gpu, const Mat4& clip, float viewportHeight);
+    void queueChunk(const Gpu& gpu, size_t chunk);
     ChunkRun& plainRun(const TerrainTexels::Texel& texel);
-    void drawRun(const GroundProgram& p, const ChunkRun& run);
+    void drawRun(const ChunkRun& run);  // with the run's program in use
 
     GroundProgram sampled_, plain_;
     std::vector<int> detailShown_;  // per chunk, this frame: its detail, or -1 when out of view
