@@ -185,7 +185,7 @@ void SceneRenderer::draw(const SceneFrame& frame, int width, int height, int cov
     if (!frame.camera || width <= 0 || shown <= 0) return;
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, coveredBottom, width, shown);
-    drawFrom(frame, viewProjection(*frame.camera, width, height));
+    drawView(frame, viewProjection(*frame.camera, width, height), true);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -223,7 +223,12 @@ void SceneRenderer::useLights(const LitProgram& p, const std::vector<LightData>&
     glUniform1fv(p.pointRange, GLsizei(pointReach.size()), pointReach.data());
 }
 
-void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
+void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) { drawView(frame, viewProj, false); }
+
+// With `inParts`, each finished part of the view (what stands, the ground) is sent to the
+// rasteriser's threads at once. Each such part is a pass of theirs over every tile of the
+// target, worth it for the whole window's view and dearer than it saves for a small one.
+void SceneRenderer::drawView(const SceneFrame& frame, const Mat4& viewProj, bool inParts) {
     std::vector<LightData> lights;
     for (const LightData& l : frame.lights)
         if (l.kind == Light::Kind::Directional || reachesView(l, viewProj)) lights.push_back(l);
@@ -246,10 +251,10 @@ void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) {
     const View view{viewProj, {float(viewport[2]), float(viewport[3])}};
     for (size_t k = 0; k < meshes_.size(); ++k)
         if (static_cast<MeshKind>(k) != MeshKind::Disc) drawBatch(static_cast<MeshKind>(k), frame.batches[k], view);
-    startRasterising();
+    if (inParts) startRasterising();
     // The ground after what stands on it: the depth test then spares shading the ground they hide.
     drawTerrains(frame, view, lights);
-    startRasterising();
+    if (inParts) startRasterising();
 
     glUseProgram(shade_.program);
     glUniformMatrix4fv(shade_.viewProj, 1, GL_FALSE, viewProj.m.data());

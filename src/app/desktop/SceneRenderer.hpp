@@ -62,6 +62,7 @@ private:
     void drawBatch(MeshKind kind, const std::vector<Instance>& instances, const View& view);
     static void stage(std::vector<float>& out, const Instance& i);
     void drawInstances(MeshBuffers& b, const std::vector<float>& staged, GLsizei indexCount, size_t firstIndex);
+    void drawView(const SceneFrame& frame, const Mat4& viewProj, bool inParts);
     static void startRasterising();
     void drawTerrains(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights);
 
