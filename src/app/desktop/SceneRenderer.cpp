@@ -116,7 +116,7 @@ SceneRenderer::LitProgram::LitProgram(int pointLights)
 SceneRenderer::ShadeProgram::ShadeProgram()
     : program(linkProgram(kVertex, kShadeFragment)), viewProj(glGetUniformLocation(program, "uViewProj")) {}
 
-SceneRenderer::SceneRenderer() {
+SceneRenderer::SceneRenderer() : groundQuery_(makeQuery()) {
     for (size_t k = 0; k < meshes_.size(); ++k) {
         const auto kind = static_cast<MeshKind>(k);
         Mesh mesh = buildMesh(kind);
@@ -253,8 +253,11 @@ void SceneRenderer::drawView(const SceneFrame& frame, const Mat4& viewProj, bool
         if (static_cast<MeshKind>(k) != MeshKind::Disc) drawBatch(static_cast<MeshKind>(k), frame.batches[k], view);
     if (inParts) startRasterising();
     // The ground after what stands on it: the depth test then spares shading the ground they hide.
-    drawTerrains(frame, view, lights);
-    if (inParts) startRasterising();
+    if (inParts) {
+        drawGround(frame, view, lights);
+    } else {
+        drawTerrains(frame, view, lights);
+    }
 
     glUseProgram(shade_.program);
     glUniformMatrix4fv(shade_.viewProj, 1, GL_FALSE, viewProj.m.data());
@@ -267,6 +270,23 @@ void SceneRenderer::drawView(const SceneFrame& frame, const Mat4& viewProj, bool
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+// The ground goes to the rasteriser's threads at once when any of it showed in the last frame.
+// Hidden (indoors, under a floor), it is cheap to rasterise and waits for the rest of the frame:
+// a pass of its own over every tile would cost more than starting it early saves.
+void SceneRenderer::drawGround(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights) {
+    GLint ready = 0;
+    glGetQueryObjectiv(groundQuery_, GL_QUERY_RESULT_AVAILABLE, &ready);
+    if (ready) {
+        GLuint shown = 0;
+        glGetQueryObjectuiv(groundQuery_, GL_QUERY_RESULT, &shown);
+        groundShown_ = shown != 0;
+    }
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, groundQuery_);
+    drawTerrains(frame, view, lights);
+    glEndQuery(GL_ANY_SAMPLES_PASSED);
+    if (groundShown_) startRasterising();
 }
 
 // What is queued so far goes to the rasteriser's threads, which then fill it while this thread

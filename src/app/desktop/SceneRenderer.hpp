@@ -65,6 +65,7 @@ private:
     void drawView(const SceneFrame& frame, const Mat4& viewProj, bool inParts);
     static void startRasterising();
     void drawTerrains(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights);
+    void drawGround(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights);
 
     std::array<std::unique_ptr<LitProgram>, kMaxLights + 1> lit_;  // by point-light count, built on first use
     ShadeProgram shade_;
@@ -72,6 +73,8 @@ private:
     std::array<MeshBuffers, static_cast<size_t>(MeshKind::Count)> meshes_;
     std::vector<float> staging_, coarseStaging_;
     int drawCalls_ = 0;
+    Query groundQuery_;        // whether any of the window view's ground showed, read a frame late
+    bool groundShown_ = true;  // in the last frame whose answer is in
 };
 
 }  // namespace zb::desktop
