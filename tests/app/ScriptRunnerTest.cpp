@@ -45,6 +45,17 @@ TEST(ScriptRunner, StepsNoMoreOnceTheGameQuits) {
         << result.message;
 }
 
+TEST(ScriptRunner, SaysWhenAFullScreenAdHeldTheGameAtAFailure) {
+    Stepped s;
+    auto result = s.run("until log \"never\" 0.1\n", 0.05f);
+    EXPECT_EQ(result.message.find("suspended"), std::string::npos) << result.message;
+    s.world.setSuspended(true);
+    result = s.run("until log \"never\" 0.1\n", 0.05f);
+    EXPECT_NE(result.message.find("failed: saw no log line at all (the game is suspended: a full-screen ad is over it)"),
+              std::string::npos)
+        << result.message;
+}
+
 }  // namespace
 
 namespace {

@@ -2,7 +2,7 @@
 # The script's first line may name runner options: "#! --scene MainScene --set Quest=3".
 # "--expect-exit N" among them is ours: the run must end with that code instead of 0.
 # "--window" is ours too: the script plays in the window instead of headless, its screen
-# captures going to a folder of its own, emptied before the run.
+# captures going to a folder of its own, emptied before the run, and its saves to a fresh file.
 if(NOT BIN OR NOT SCRIPT)
   message(FATAL_ERROR "usage: cmake -DBIN=<zembrook> -DSCRIPT=<file.zs> -P run.cmake")
 endif()
@@ -28,7 +28,10 @@ if(at GREATER -1)
   list(REMOVE_AT options ${at})
   set(shots "${CMAKE_CURRENT_BINARY_DIR}/scenario-${name}-shots")
   file(REMOVE_RECURSE "${shots}")
-  set(mode --screenshot-dir "${shots}")
+  # Saves of its own, fresh each run: a window otherwise plays on the user's own saves.
+  set(saves "${CMAKE_CURRENT_BINARY_DIR}/scenario-${name}.prefs")
+  file(REMOVE "${saves}")
+  set(mode --screenshot-dir "${shots}" --prefs "${saves}")
   set(ENV{SDL_AUDIODRIVER} dummy)
   if(NOT DEFINED ENV{DISPLAY})
     set(ENV{SDL_VIDEODRIVER} offscreen)

@@ -62,7 +62,10 @@ ScriptRunner::Result ScriptRunner::run(const Script& script) {
         try {
             perform(line);
         } catch (const Failure& f) {
-            return {f.exitCode, "line " + std::to_string(line.number) + ": " + f.what};
+            // A full-screen ad stops the game until its Close is tapped; say so, or a script
+            // that waits on the game reads as a game that does not move.
+            const char* covered = world_.suspended() ? " (the game is suspended: a full-screen ad is over it)" : "";
+            return {f.exitCode, "line " + std::to_string(line.number) + ": " + f.what + covered};
         }
     }
     return {};
