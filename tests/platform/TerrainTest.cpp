@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/RigidBody.hpp"
@@ -50,6 +52,19 @@ TEST(Terrain, RaysMeetTheGroundWhereItsHeightsSay) {
     // Layers count as for any collider.
     terrain.object().setLayer(3);
     EXPECT_FALSE(w.physics().raycast({0, 20, 0}, {0, -1, 0}, 40, 1u << 4));
+}
+
+TEST(Terrain, ItsOwnRaysEnterFromOffTheGridAndRaysFromNowhereHitNothing) {
+    TerrainData d(4, 4, 1, 1);
+    d.setHeight(3, 3, 2);
+    // From beyond the grid's low corner, slanting in across several cells to the raised corner.
+    const Vec3 from{-2, 3, -2}, to{3, 2, 3};
+    auto hit = d.raycast(from, (to - from).normalized(), 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, (to - from).length(), 0.05f);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (Vec3 nowhere : {Vec3{nan, 5, 1}, Vec3{1, 5, nan}, Vec3{inf, 5, 1}, Vec3{-inf, 5, -inf}})
+        EXPECT_FALSE(d.raycast(nowhere, {0, -1, 0}, 20)) << nowhere.x << "," << nowhere.z;
 }
 
 TEST(Terrain, BodiesComeToRestOnItsHeights) {

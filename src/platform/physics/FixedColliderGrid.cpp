@@ -40,8 +40,8 @@ void FixedColliderGrid::layOut(const std::vector<std::unique_ptr<ColliderEntry>>
     cornerZ_ = lowZ;
     cell_ = std::fmax(std::fmax(highX - lowX, highZ - lowZ) / kMostCells, 1e-3f);
     perCell_ = 1 / cell_;
-    cellsX_ = clampCell(std::ceil((highX - lowX) / cell_) - 1, kMostCells) + 1;
-    cellsZ_ = clampCell(std::ceil((highZ - lowZ) / cell_) - 1, kMostCells) + 1;
+    cellsX_ = gridSquare(std::ceil((highX - lowX) / cell_) - 1, kMostCells) + 1;
+    cellsZ_ = gridSquare(std::ceil((highZ - lowZ) / cell_) - 1, kMostCells) + 1;
     // Counted, then filed, square by square.
     starts_.assign(static_cast<size_t>(cellsX_ * cellsZ_) + 1, 0);
     auto eachSquare = [&](const Item& item, auto&& visit) {
@@ -57,7 +57,7 @@ void FixedColliderGrid::layOut(const std::vector<std::unique_ptr<ColliderEntry>>
     for (uint32_t i = 0; i < items_.size(); ++i) eachSquare(items_[i], [&](size_t s) { filed_[next[s]++] = i; });
 }
 
-int FixedColliderGrid::cellOf(float at, float corner, int cells) const { return clampCell(std::floor((at - corner) / cell_), cells); }
+int FixedColliderGrid::cellOf(float at, float corner, int cells) const { return gridSquare(std::floor((at - corner) / cell_), cells); }
 
 // Its box anew; if it is not loose yet, every ray tries it from now on, wherever it went. The
 // ground's box is simply taken anew. A collider in neither (a zone, say) is not found.

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/math/GridWalk.hpp"
 #include "platform/math/Vec3.hpp"
 
 namespace zb {
@@ -55,34 +56,16 @@ public:
         if (++stamp_ == 0) restamp();
         for (uint32_t i : loose_) offer(ray, i);
         if (items_.empty()) return;
-        // The ray in grid units, clipped to the grid; one division per axis.
-        const float ox = (origin.x - cornerX_) * perCell_, oz = (origin.z - cornerZ_) * perCell_;
-        const float dx = direction.x * perCell_, dz = direction.z * perCell_;
-        const float rx = dx == 0 ? 0 : 1 / dx, rz = dz == 0 ? 0 : 1 / dz;
-        float enter = 0, leave = ray.reach();
-        if (!clip(ox, dx, rx, float(cellsX_), enter, leave) || !clip(oz, dz, rz, float(cellsZ_), enter, leave)) return;
-        int x = clampCell(std::floor(ox + dx * enter), cellsX_), z = clampCell(std::floor(oz + dz * enter), cellsZ_);
-        const int stepX = dx > 0 ? 1 : -1, stepZ = dz > 0 ? 1 : -1;
-        float nextX = crossing(ox, dx, rx, x), nextZ = crossing(oz, dz, rz, z);
-        const float acrossX = dx == 0 ? kNever : std::fabs(rx), acrossZ = dz == 0 ? kNever : std::fabs(rz);
-        for (;;) {
-            const uint32_t square = static_cast<uint32_t>(z * cellsX_ + x);
-            for (uint32_t r = starts_[square]; r < starts_[square + 1]; ++r) offer(ray, filed_[r]);
-            const float next = std::fmin(nextX, nextZ);
-            if (next > ray.reach()) return;
-            if (nextX < nextZ) {
-                x += stepX;
-                nextX += acrossX;
-            } else {
-                z += stepZ;
-                nextZ += acrossZ;
-            }
-            if (x < 0 || z < 0 || x >= cellsX_ || z >= cellsZ_) return;
-        }
+        // The ray in grid units.
+        walkGrid((origin.x - cornerX_) * perCell_, (origin.z - cornerZ_) * perCell_, direction.x * perCell_,
+                 direction.z * perCell_, cellsX_, cellsZ_, ray.reach(), [&](int x, int z) {
+                     const uint32_t square = static_cast<uint32_t>(z * cellsX_ + x);
+                     for (uint32_t r = starts_[square]; r < starts_[square + 1]; ++r) offer(ray, filed_[r]);
+                     return ray.reach();
+                 });
     }
 
 private:
-    static constexpr float kNever = 1e30f;
     static constexpr int kMostCells = 64;  // along each side
     static constexpr size_t kMostLoose = 16;
 
@@ -92,23 +75,6 @@ private:
         offered_[i] = stamp_;
         ray.offer(items_[i]);
     }
-    // Narrows [enter, leave] to where o + d t lies within 0..size; r is 1 / d.
-    static bool clip(float o, float d, float r, float size, float& enter, float& leave) {
-        if (d == 0) return o >= 0 && o <= size;
-        float a = -o * r, b = (size - o) * r;
-        if (a > b) std::swap(a, b);
-        enter = std::fmax(enter, a);
-        leave = std::fmin(leave, b);
-        return enter <= leave;
-    }
-    // A square's number along one axis, kept within the grid (a ray from nowhere, NaN, included).
-    static int clampCell(float at, int cells) { return !(at >= 0) ? 0 : at >= float(cells) ? cells - 1 : int(at); }
-    // Where the ray leaves square `c` along one axis.
-    static float crossing(float o, float d, float r, int c) {
-        if (d == 0) return kNever;
-        return (float(d > 0 ? c + 1 : c) - o) * r;
-    }
-
     void layOut(const std::vector<std::unique_ptr<ColliderEntry>>& colliders);
     void loosen(const ColliderEntry& e);
     void restamp();

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "platform/math/GridWalk.hpp"
 
 namespace zb {
 
 namespace {
-
-constexpr float kNever = std::numeric_limits<float>::infinity();
 
 // Möller and Trumbore's test against one triangle, counted only from its upper side.
 std::optional<TerrainData::Hit> rayTriangle(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3 c, float maxDistance) {
@@ -31,15 +30,6 @@ std::optional<TerrainData::Hit> rayTriangle(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3
     return TerrainData::Hit{t, normal.normalized()};
 }
 
-// The ray's parameter range inside [lo, hi] along one axis.
-bool clipAxis(float o, float d, float lo, float hi, float& enter, float& leave) {
-    if (d == 0) return o >= lo && o <= hi;
-    float a = (lo - o) / d, b = (hi - o) / d;
-    if (a > b) std::swap(a, b);
-    enter = std::max(enter, a);
-    leave = std::min(leave, b);
-    return enter <= leave;
-}
 
 }  // namespace
 
@@ -110,34 +100,13 @@ std::optional<TerrainData::Hit> TerrainData::rayCell(int x, int z, Vec3 o, Vec3 
 
 // Walks the cells that the ray's shadow on the ground crosses, nearest first.
 std::optional<TerrainData::Hit> TerrainData::raycast(Vec3 o, Vec3 d, float maxDistance) const {
-    float enter = 0, leave = maxDistance;
-    if (!clipAxis(o.x, d.x, 0, cellsX_ * cellSize_, enter, leave) ||
-        !clipAxis(o.z, d.z, 0, cellsZ_ * cellSize_, enter, leave))
-        return std::nullopt;
-    const Vec3 start = o + d * enter;
-    int cx = std::clamp(static_cast<int>(std::floor(start.x / cellSize_)), 0, cellsX_ - 1);
-    int cz = std::clamp(static_cast<int>(std::floor(start.z / cellSize_)), 0, cellsZ_ - 1);
-    const int stepX = d.x > 0 ? 1 : -1, stepZ = d.z > 0 ? 1 : -1;
-    auto firstCrossing = [&](float oc, float dc, int c) {
-        if (dc == 0) return kNever;
-        return ((dc > 0 ? c + 1 : c) * cellSize_ - oc) / dc;
-    };
-    float nextX = firstCrossing(o.x, d.x, cx), nextZ = firstCrossing(o.z, d.z, cz);
-    const float deltaX = d.x == 0 ? kNever : cellSize_ / std::fabs(d.x);
-    const float deltaZ = d.z == 0 ? kNever : cellSize_ / std::fabs(d.z);
-    for (;;) {
-        if (auto hit = rayCell(cx, cz, o, d, maxDistance)) return hit;
-        const float t = std::min(nextX, nextZ);
-        if (t > leave) return std::nullopt;
-        if (nextX < nextZ) {
-            cx += stepX;
-            nextX += deltaX;
-        } else {
-            cz += stepZ;
-            nextZ += deltaZ;
-        }
-        if (cx < 0 || cz < 0 || cx >= cellsX_ || cz >= cellsZ_) return std::nullopt;
-    }
+    std::optional<Hit> hit;
+    walkGrid(o.x / cellSize_, o.z / cellSize_, d.x / cellSize_, d.z / cellSize_, cellsX_, cellsZ_, maxDistance,
+             [&](int x, int z) {
+                 hit = rayCell(x, z, o, d, maxDistance);
+                 return hit ? -1.0f : maxDistance;
+             });
+    return hit;
 }
 
 }  // namespace zb
