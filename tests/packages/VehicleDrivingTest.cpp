@@ -192,6 +192,7 @@ TEST_F(VehicleDrivingTest, DragSlowsAndHoldsTheBus) {
     const Vec3 held = at();
     run(2);
     EXPECT_LT(Vec3::distance(at(), held), 0.15f) << "100 holds it, throttle or not";
+    EXPECT_NEAR(at().y, held.y, 0.01f) << "up on its springs, not sunk onto its belly";
     EXPECT_GT(bus.transform().up().y, 0.99f);
     body.drag = 0.05f;
     run(2);

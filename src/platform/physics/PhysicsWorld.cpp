@@ -378,8 +378,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         sync();
         for (auto& b : bodies) {
             if (!b->inWorld || b->kinematic) continue;
-            // Engine-style drag, applied before integrating so that a drag of 1/step holds a body.
-            b->body->setLinearVelocity(b->body->getLinearVelocity() * std::max(0.0f, 1 - b->rb->drag * dt));
+            // Engine-style drag, on the body's speed and on this step's pull of gravity alike, so that
+            // a drag of 1/step holds a body where it is: a parked bus stays up on its springs.
+            const float keep = std::max(0.0f, 1 - b->rb->drag * dt);
+            b->body->setLinearVelocity(b->body->getLinearVelocity() * keep);
+            if (b->gravity) b->body->setGravity({0, kGravity * keep, 0});
             b->body->setAngularVelocity(b->body->getAngularVelocity() * std::max(0.0f, 1 - b->rb->angularDrag * dt));
             b->eventVelocity = b->body->getLinearVelocity();
         }
