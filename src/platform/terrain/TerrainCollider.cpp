@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/SceneObject.hpp"
 #include "platform/terrain/Terrain.hpp"
@@ -16,7 +17,8 @@ namespace {
 // Bullet's height field, told of the heights it reads, so that a shape above every corner of
 // the cells under its bounding box is turned away before any triangle is made: Bullet's own
 // walk would make each one only to find it below the box. A bus on its springs spends most
-// steps so. It keeps the heights alive as long as Bullet may read them.
+// steps so. It keeps the heights alive as long as Bullet may read them, and the highest corner
+// of each block of cells, so that over even ground a few blocks answer for many corners.
 class FieldShape : public btHeightfieldTerrainShape {
 public:
     explicit FieldShape(std::shared_ptr<const TerrainData> data)
@@ -24,6 +26,7 @@ public:
                                     data->highest(), 1, PHY_FLOAT, false),
           data_(std::move(data)) {
         setLocalScaling({data_->cellSize(), 1, data_->cellSize()});
+        findBlockTops();
     }
 
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
@@ -31,6 +34,23 @@ public:
     }
 
 private:
+    static constexpr int kBlock = 8;  // cells a side
+
+    struct Range {
+        int x0, x1, z0, z1;
+    };
+
+    void findBlockTops() {
+        const TerrainData& d = *data_;
+        blocksX_ = d.cellsX() / kBlock + 1;
+        blockTops_.assign(static_cast<size_t>(blocksX_) * (d.cellsZ() / kBlock + 1), d.lowest());
+        for (int z = 0; z <= d.cellsZ(); ++z)
+            for (int x = 0; x <= d.cellsX(); ++x) {
+                float& top = blockTops_[static_cast<size_t>(z / kBlock) * blocksX_ + x / kBlock];
+                top = std::max(top, d.height(x, z));
+            }
+    }
+
     // Whether any corner, in the field's frame, of a range of cells wider by two on each side
     // than any Bullet could walk for this box reaches the box's bottom; a corner's height there
     // is Bullet's own sum. On a slope the first rows answer.
@@ -41,16 +61,26 @@ private:
             first = std::clamp(static_cast<int>(std::floor(low / s + count / 2.0f)) - 2, 0, count);
             last = std::clamp(static_cast<int>(std::ceil(high / s + count / 2.0f)) + 2, 0, count);
         };
-        int x0, x1, z0, z1;
-        cells(aabbMin.x(), aabbMax.x(), data.cellsX(), x0, x1);
-        cells(aabbMin.z(), aabbMax.z(), data.cellsZ(), z0, z1);
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x)
+        Range r;
+        cells(aabbMin.x(), aabbMax.x(), data.cellsX(), r.x0, r.x1);
+        cells(aabbMin.z(), aabbMax.z(), data.cellsZ(), r.z0, r.z1);
+        if (!blocksReach(r, aabbMin.y())) return false;
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int x = r.x0; x <= r.x1; ++x)
                 if (data.height(x, z) - m_localOrigin.getY() >= aabbMin.y()) return true;
         return false;
     }
 
+    bool blocksReach(const Range& r, float bottom) const {
+        for (int z = r.z0 / kBlock; z <= r.z1 / kBlock; ++z)
+            for (int x = r.x0 / kBlock; x <= r.x1 / kBlock; ++x)
+                if (blockTops_[static_cast<size_t>(z) * blocksX_ + x] - m_localOrigin.getY() >= bottom) return true;
+        return false;
+    }
+
     std::shared_ptr<const TerrainData> data_;
+    std::vector<float> blockTops_;  // by block, rows along z
+    int blocksX_ = 0;
 };
 
 }  // namespace
