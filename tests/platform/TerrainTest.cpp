@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "platform/core/World.hpp"
@@ -87,6 +88,26 @@ TEST(Terrain, BodiesComeToRestOnItsHeights) {
     const Vec3 at = ball.transform().position();
     EXPECT_NEAR(at.y - 0.5f, terrain.groundHeight(at), 0.15f);
     EXPECT_NEAR(lid.transform().position().y - 0.25f, terrain.groundHeight({0, 0, 0}), 0.1f);
+}
+
+// Bodies meet the ground only while near it: a crate dropped on the ramp lands and settles along
+// it, and lifted off it falls free again, its old contacts let go.
+TEST(Terrain, ACrateSettlesOnTheRampAndFallsFreeWhenLifted) {
+    World w;
+    Terrain& terrain = rampTerrain(w);
+    SceneObject& crate = w.create("Crate");
+    crate.transform().setPosition({-6, 6, 4});
+    crate.add<BoxCollider>(Vec3{2, 0.5f, 2});
+    crate.add<RigidBody>();
+    for (int i = 0; i < 150; ++i) w.frame(0.02f);
+    const Vec3 at = crate.transform().position();
+    const float slope = 0.15f;  // the ramp's rise per metre
+    EXPECT_NEAR(at.y - 0.25f / std::cos(std::atan(slope)), terrain.groundHeight(at), 0.05f);
+    EXPECT_NEAR(crate.transform().up().x, -std::sin(std::atan(slope)), 0.02f);
+    crate.transform().setPosition(at + Vec3{0, 3, 0});
+    for (int i = 0; i < 10; ++i) w.frame(0.02f);
+    EXPECT_LT(crate.transform().position().y, at.y + 3 - 0.1f);
+    EXPECT_LT(crate.get<RigidBody>()->velocity().y, -1);
 }
 
 TEST(Terrain, LayerWeightsReadAndWriteByBlock) {

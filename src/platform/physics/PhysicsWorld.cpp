@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/World.hpp"
+#include "platform/physics/BodyGroundCollision.hpp"
 #include "platform/physics/PhysicsEntries.hpp"
 
 namespace zb {
@@ -87,6 +88,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         // A moving body's box in Bullet's tree reaches a little ahead of it, so that a bus at speed
         // is not taken out and put back every step; pairs are still tried on their true boxes.
         broadphase.m_prediction = kBoxLead;
+        swappedGroundPairs.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, &groundPairs);
+        dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &swappedGroundPairs);
     }
     ~Impl() override {
         for (auto& e : colliders) leaveWorld(*e);
@@ -522,6 +526,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     World& world;
     btDefaultCollisionConfiguration config;
+    BodyGroundCollision::CreateFunc groundPairs, swappedGroundPairs;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

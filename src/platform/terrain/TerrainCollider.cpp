@@ -33,6 +33,8 @@ public:
         if (reaches(aabbMin, aabbMax)) btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
     }
 
+    bool reaches(const btVector3& aabbMin, const btVector3& aabbMax) const;
+
 private:
     static constexpr int kBlock = 8;  // cells a side
 
@@ -51,26 +53,6 @@ private:
             }
     }
 
-    // Whether any corner, in the field's frame, of a range of cells wider by two on each side
-    // than any Bullet could walk for this box reaches the box's bottom; a corner's height there
-    // is Bullet's own sum. On a slope the first rows answer.
-    bool reaches(const btVector3& aabbMin, const btVector3& aabbMax) const {
-        const TerrainData& data = *data_;
-        const float s = data.cellSize();
-        auto cells = [&](float low, float high, int count, int& first, int& last) {
-            first = std::clamp(static_cast<int>(std::floor(low / s + count / 2.0f)) - 2, 0, count);
-            last = std::clamp(static_cast<int>(std::ceil(high / s + count / 2.0f)) + 2, 0, count);
-        };
-        Range r;
-        cells(aabbMin.x(), aabbMax.x(), data.cellsX(), r.x0, r.x1);
-        cells(aabbMin.z(), aabbMax.z(), data.cellsZ(), r.z0, r.z1);
-        if (!blocksReach(r, aabbMin.y())) return false;
-        for (int z = r.z0; z <= r.z1; ++z)
-            for (int x = r.x0; x <= r.x1; ++x)
-                if (data.height(x, z) - m_localOrigin.getY() >= aabbMin.y()) return true;
-        return false;
-    }
-
     bool blocksReach(const Range& r, float bottom) const {
         for (int z = r.z0 / kBlock; z <= r.z1 / kBlock; ++z)
             for (int x = r.x0 / kBlock; x <= r.x1 / kBlock; ++x)
@@ -83,9 +65,34 @@ private:
     int blocksX_ = 0;
 };
 
+// Whether any corner, in the field's frame, of a range of cells wider by two on each side
+// than any Bullet could walk for this box reaches the box's bottom; a corner's height there
+// is Bullet's own sum. On a slope the first rows answer.
+bool FieldShape::reaches(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    const TerrainData& data = *data_;
+    const float s = data.cellSize();
+    auto cells = [&](float low, float high, int count, int& first, int& last) {
+        first = std::clamp(static_cast<int>(std::floor(low / s + count / 2.0f)) - 2, 0, count);
+        last = std::clamp(static_cast<int>(std::ceil(high / s + count / 2.0f)) + 2, 0, count);
+    };
+    Range r;
+    cells(aabbMin.x(), aabbMax.x(), data.cellsX(), r.x0, r.x1);
+    cells(aabbMin.z(), aabbMax.z(), data.cellsZ(), r.z0, r.z1);
+    if (!blocksReach(r, aabbMin.y())) return false;
+    for (int z = r.z0; z <= r.z1; ++z)
+        for (int x = r.x0; x <= r.x1; ++x)
+            if (data.height(x, z) - m_localOrigin.getY() >= aabbMin.y()) return true;
+    return false;
+}
+
 }  // namespace
 
 const Terrain* TerrainCollider::terrain() const { return object().get<Terrain>(); }
+
+// Only this collider makes the world's height fields.
+bool TerrainCollider::groundReaches(const btCollisionShape& shape, const btVector3& aabbMin, const btVector3& aabbMax) {
+    return static_cast<const FieldShape&>(shape).reaches(aabbMin, aabbMax);
+}
 
 std::unique_ptr<btCollisionShape> TerrainCollider::makeShape() const {
     const Terrain* t = terrain();

@@ -6,6 +6,7 @@
 #include "platform/terrain/TerrainData.hpp"
 
 class btCollisionShape;
+class btVector3;
 
 namespace zb {
 
@@ -20,6 +21,8 @@ public:
     // and where that middle stands in the collider's frame.
     std::unique_ptr<btCollisionShape> makeShape() const;
     Vec3 shapeMiddle() const;
+    // Whether a box in the frame of such a shape reaches any corner of the cells under it.
+    static bool groundReaches(const btCollisionShape& shape, const btVector3& aabbMin, const btVector3& aabbMax);
     // A ray against the heights, in the collider's frame (its object's, moved by `center`).
     std::optional<TerrainData::Hit> raycast(Vec3 origin, Vec3 direction, float maxDistance) const;
 };
