@@ -91,23 +91,33 @@ TEST(Terrain, BodiesComeToRestOnItsHeights) {
 }
 
 // Bodies meet the ground only while near it: a crate dropped on the ramp lands and settles along
-// it, and lifted off it falls free again, its old contacts let go.
+// it, whichever face it lands on, and lifted off it falls free again, its old contacts let go.
 TEST(Terrain, ACrateSettlesOnTheRampAndFallsFreeWhenLifted) {
-    World w;
-    Terrain& terrain = rampTerrain(w);
-    SceneObject& crate = w.create("Crate");
-    crate.transform().setPosition({-6, 6, 4});
-    crate.add<BoxCollider>(Vec3{2, 0.5f, 2});
-    crate.add<RigidBody>();
-    for (int i = 0; i < 150; ++i) w.frame(0.02f);
-    const Vec3 at = crate.transform().position();
+    struct Case {
+        const char* name;
+        Vec3 size, angles;                    // as dropped: 0.5 m tall either way
+        Vec3 (Transform::*upright)() const;  // its own axis that ends up nearest to the sky
+    };
     const float slope = 0.15f;  // the ramp's rise per metre
-    EXPECT_NEAR(at.y - 0.25f / std::cos(std::atan(slope)), terrain.groundHeight(at), 0.05f);
-    EXPECT_NEAR(crate.transform().up().x, -std::sin(std::atan(slope)), 0.02f);
-    crate.transform().setPosition(at + Vec3{0, 3, 0});
-    for (int i = 0; i < 10; ++i) w.frame(0.02f);
-    EXPECT_LT(crate.transform().position().y, at.y + 3 - 0.1f);
-    EXPECT_LT(crate.get<RigidBody>()->velocity().y, -1);
+    for (const Case& c : {Case{"flat", {1.2f, 0.5f, 1.4f}, {}, &Transform::up},
+                          Case{"on its side", {0.5f, 1.2f, 1.4f}, {0, 0, 90}, &Transform::right}}) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Terrain& terrain = rampTerrain(w);
+        SceneObject& crate = w.create("Crate");
+        crate.transform().setPosition({-6, 6, 4});
+        crate.transform().setLocalAngles(c.angles);
+        crate.add<BoxCollider>(c.size);
+        crate.add<RigidBody>();
+        for (int i = 0; i < 150; ++i) w.frame(0.02f);
+        const Vec3 at = crate.transform().position();
+        EXPECT_NEAR(at.y - 0.25f / std::cos(std::atan(slope)), terrain.groundHeight(at), 0.05f);
+        EXPECT_NEAR(std::fabs((crate.transform().*c.upright)().x), std::sin(std::atan(slope)), 0.02f);
+        crate.transform().setPosition(at + Vec3{0, 3, 0});
+        for (int i = 0; i < 10; ++i) w.frame(0.02f);
+        EXPECT_LT(crate.transform().position().y, at.y + 3 - 0.1f);
+        EXPECT_LT(crate.get<RigidBody>()->velocity().y, -1);
+    }
 }
 
 TEST(Terrain, LayerWeightsReadAndWriteByBlock) {

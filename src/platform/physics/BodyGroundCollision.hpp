@@ -1,15 +1,18 @@
 #pragma once
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <LinearMath/btTransform.h>
 
+class btBoxShape;
+class btCollisionShape;
 class btCompoundCollisionAlgorithm;
 
 namespace zb {
 
 // A body (Bullet's compound of its colliders' shapes) against the ground's height field. It is
-// Bullet's own compound test, asked only while the body holds contacts with the ground or some
-// shape's box reaches the ground's corners under it: a bus on its springs rides clear of the
-// ground most steps, and Bullet's way there goes through the compound, each shape and the field
+// Bullet's own compound test, asked only while the body holds contacts with the ground or one of
+// its shapes could make some: a bus on its springs rides clear of the ground most steps, and
+// Bullet's way there goes through the compound, each shape and the field's triangles under it
 // only to find nothing to touch.
 class BodyGroundCollision : public btCollisionAlgorithm {
 public:
@@ -32,6 +35,8 @@ public:
 private:
     bool touching();
     bool reaches(const btCollisionObjectWrapper& body, const btCollisionObjectWrapper& ground) const;
+    static bool undersideReaches(const btBoxShape& box, const btTransform& place, const btCollisionShape& field,
+                                 const btVector3& low, const btVector3& high, btScalar reach);
 
     btCompoundCollisionAlgorithm* bullet_;  // from the dispatcher's pool, as Bullet's own are
     bool swapped_;                          // the ground is body0

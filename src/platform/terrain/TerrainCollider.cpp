@@ -34,6 +34,7 @@ public:
     }
 
     bool reaches(const btVector3& aabbMin, const btVector3& aabbMax) const;
+    bool risesTo(const btVector3& aabbMin, const btVector3& aabbMax, const btVector3& down, float limit) const;
 
 private:
     static constexpr int kBlock = 8;  // cells a side
@@ -41,6 +42,7 @@ private:
     struct Range {
         int x0, x1, z0, z1;
     };
+    Range under(const btVector3& aabbMin, const btVector3& aabbMax) const;
 
     void findBlockTops() {
         const TerrainData& d = *data_;
@@ -65,23 +67,44 @@ private:
     int blocksX_ = 0;
 };
 
-// Whether any corner, in the field's frame, of a range of cells wider by two on each side
-// than any Bullet could walk for this box reaches the box's bottom; a corner's height there
-// is Bullet's own sum. On a slope the first rows answer.
-bool FieldShape::reaches(const btVector3& aabbMin, const btVector3& aabbMax) const {
-    const TerrainData& data = *data_;
-    const float s = data.cellSize();
+// The corners of a range of cells wider by two on each side than any Bullet could walk for
+// this box, in the field's frame.
+FieldShape::Range FieldShape::under(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    const float s = data_->cellSize();
     auto cells = [&](float low, float high, int count, int& first, int& last) {
         first = std::clamp(static_cast<int>(std::floor(low / s + count / 2.0f)) - 2, 0, count);
         last = std::clamp(static_cast<int>(std::ceil(high / s + count / 2.0f)) + 2, 0, count);
     };
     Range r;
-    cells(aabbMin.x(), aabbMax.x(), data.cellsX(), r.x0, r.x1);
-    cells(aabbMin.z(), aabbMax.z(), data.cellsZ(), r.z0, r.z1);
+    cells(aabbMin.x(), aabbMax.x(), data_->cellsX(), r.x0, r.x1);
+    cells(aabbMin.z(), aabbMax.z(), data_->cellsZ(), r.z0, r.z1);
+    return r;
+}
+
+// Whether any corner under this box reaches its bottom; a corner's height there is Bullet's
+// own sum. On a slope the first rows answer.
+bool FieldShape::reaches(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    const TerrainData& data = *data_;
+    const Range r = under(aabbMin, aabbMax);
     if (!blocksReach(r, aabbMin.y())) return false;
     for (int z = r.z0; z <= r.z1; ++z)
         for (int x = r.x0; x <= r.x1; ++x)
             if (data.height(x, z) - m_localOrigin.getY() >= aabbMin.y()) return true;
+    return false;
+}
+
+// The corners where Bullet puts them: the field's middle at its origin.
+bool FieldShape::risesTo(const btVector3& aabbMin, const btVector3& aabbMax, const btVector3& down, float limit) const {
+    const TerrainData& data = *data_;
+    const Range r = under(aabbMin, aabbMax);
+    const float s = data.cellSize(), middleX = data.cellsX() / 2.0f, middleZ = data.cellsZ() / 2.0f;
+    for (int z = r.z0; z <= r.z1; ++z) {
+        const float along = (z - middleZ) * s * down.z();
+        for (int x = r.x0; x <= r.x1; ++x) {
+            const float height = data.height(x, z) - m_localOrigin.getY();
+            if ((x - middleX) * s * down.x() + height * down.y() + along <= limit) return true;
+        }
+    }
     return false;
 }
 
@@ -92,6 +115,11 @@ const Terrain* TerrainCollider::terrain() const { return object().get<Terrain>()
 // Only this collider makes the world's height fields.
 bool TerrainCollider::groundReaches(const btCollisionShape& shape, const btVector3& aabbMin, const btVector3& aabbMax) {
     return static_cast<const FieldShape&>(shape).reaches(aabbMin, aabbMax);
+}
+
+bool TerrainCollider::groundRisesTo(const btCollisionShape& shape, const btVector3& aabbMin, const btVector3& aabbMax,
+                                    const btVector3& down, float limit) {
+    return static_cast<const FieldShape&>(shape).risesTo(aabbMin, aabbMax, down, limit);
 }
 
 std::unique_ptr<btCollisionShape> TerrainCollider::makeShape() const {

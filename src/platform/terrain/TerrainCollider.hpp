@@ -21,8 +21,11 @@ public:
     // and where that middle stands in the collider's frame.
     std::unique_ptr<btCollisionShape> makeShape() const;
     Vec3 shapeMiddle() const;
-    // Whether a box in the frame of such a shape reaches any corner of the cells under it.
+    // Whether a box in the frame of such a shape reaches any corner of the cells under it; and
+    // whether any of those corners lies within a plane: `down · corner <= limit`.
     static bool groundReaches(const btCollisionShape& shape, const btVector3& aabbMin, const btVector3& aabbMax);
+    static bool groundRisesTo(const btCollisionShape& shape, const btVector3& aabbMin, const btVector3& aabbMax,
+                              const btVector3& down, float limit);
     // A ray against the heights, in the collider's frame (its object's, moved by `center`).
     std::optional<TerrainData::Hit> raycast(Vec3 origin, Vec3 direction, float maxDistance) const;
 };
