@@ -3,12 +3,14 @@
 // its opening (cut-scene or card) and in play. Runs under Xvfb, or with SDL's offscreen driver
 // when there is no DISPLAY. Reports the median of each and their ratio.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -42,11 +44,33 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The process's CPU time, every thread's (the rasteriser's too), user and system.
+double cpuMillis() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// Wall-clock milliseconds of f, and adds the CPU milliseconds it took to `cpu`.
 template <class F>
-double millis(F&& f) {
+double millis(F&& f, double& cpu) {
     auto start = Clock::now();
+    const double cpuStart = cpuMillis();
     f();
+    cpu += cpuMillis() - cpuStart;
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// With RENDER_BENCH_CAPTURE=DIR, the phase's first measured picture goes to DIR/<label>.png, to
+// compare the pictures of two builds.
+void capture(zb::desktop::DesktopApp& app, const Phase& phase) {
+    const char* dir = std::getenv("RENDER_BENCH_CAPTURE");
+    if (!dir) return;
+    std::string name = phase.label;
+    std::replace(name.begin(), name.end(), ' ', '-');
+    app.frame(1.0f / 60);
+    app.captureLastFrame(std::string(dir) + "/" + name + ".png");
 }
 
 void BM_PlaySceneFrame(benchmark::State& state) {
@@ -76,17 +100,23 @@ void BM_PlaySceneFrame(benchmark::State& state) {
         state.SkipWithError(result.message.c_str());
         return;
     }
+    capture(*app, phase);
     std::vector<double> frames, bare;
+    double frameCpu = 0, bareCpu = 0;
     for (auto _ : state) {
         app->pumpEvents();
-        bare.push_back(millis([&] {
-            app->presentClear();
-            app->finish();
-        }));
-        double ms = millis([&] {
-            app->frame(1.0f / 60);
-            app->finish();
-        });
+        bare.push_back(millis(
+            [&] {
+                app->presentClear();
+                app->finish();
+            },
+            bareCpu));
+        double ms = millis(
+            [&] {
+                app->frame(1.0f / 60);
+                app->finish();
+            },
+            frameCpu);
         frames.push_back(ms);
         state.SetIterationTime(ms / 1000);
     }
@@ -95,6 +125,9 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     state.counters["bare_ms_median"] = b;
     state.counters["ratio"] = b > 0 ? f / b : 0;
     state.counters["draw_calls"] = app->drawCalls();
+    // CPU time per frame across all threads: steadier than the wall clock on a loaded machine.
+    state.counters["frame_cpu_ms"] = frameCpu / double(frames.size());
+    state.counters["bare_cpu_ms"] = bareCpu / double(bare.size());
     state.SetLabel(phase.label);
 }
 BENCHMARK(BM_PlaySceneFrame)->DenseRange(0, 3)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
