@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/desktop/Mat4.hpp"
 #include "platform/core/Transform.hpp"
@@ -16,21 +17,23 @@ namespace zb::desktop {
 namespace {
 
 enum Mode { kSolid = 0, kTexture = 1, kGlyphs = 2 };
+// The steps a draw's pixels take beyond their colour, as bits.
+enum Step { kSamples = 1, kRounded = 2, kRadial = 4 };
 
-// What was a draw's own state (colour, shape, whether it samples) rides on its vertices, so that
-// runs of draws go to the GPU in one call.
+// What was a draw's own state (colour, shape) rides on its vertices, so that runs of draws of one
+// kind go to the GPU in one call.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec4 aRect;
-layout(location = 4) in vec3 aShape;
+layout(location = 4) in vec2 aShape;
 uniform mat4 uProj;
 out vec2 vUv;
 out vec2 vCanvas;
 flat out vec4 vColour;
 flat out vec4 vRect;
-flat out vec3 vShape;
+flat out vec2 vShape;
 void main() {
     vUv = aUv;
     vCanvas = aPos;
@@ -41,30 +44,34 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// Compiled once per kind of draw (SAMPLES, ROUNDED, RADIAL): a software rasteriser works out
+// both ways of a branch for every pixel, and the picture fetch and the fill's angle are dear.
+const char* kFragment = R"(
 in vec2 vUv;
 in vec2 vCanvas;
 flat in vec4 vColour;
 flat in vec4 vRect;   // x y w h of the rounded panel or the radial fill
-flat in vec3 vShape;  // x > 0: rounded panel of that radius; y >= 0: radial fill amount, from the top clockwise; z: samples
+flat in vec2 vShape;  // x: the rounded panel's radius; y: the radial fill amount, from the top clockwise
 uniform sampler2D uTexture;
 out vec4 fragColour;
 void main() {
     vec4 c = vColour;
-    if (vShape.z > 0.5) c *= texture(uTexture, vUv);
+#if SAMPLES
+    c *= texture(uTexture, vUv);
+#endif
     vec2 centre = vRect.xy + vRect.zw * 0.5;
-    if (vShape.x > 0.0) {
-        vec2 q = abs(vCanvas - centre) - (vRect.zw * 0.5 - vec2(vShape.x));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.x;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-        c.rgb *= 1.08 - 0.16 * (vCanvas.y - vRect.y) / max(vRect.w, 1.0);
-    }
-    if (vShape.y >= 0.0) {
-        vec2 d = vCanvas - centre;
-        float turn = atan(d.x, -d.y) / 6.2831853;  // 0 at the top, growing clockwise on screen
-        if (turn < 0.0) turn += 1.0;
-        if (turn > vShape.y) discard;
-    }
+#if ROUNDED
+    vec2 q = abs(vCanvas - centre) - (vRect.zw * 0.5 - vec2(vShape.x));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.x;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+    c.rgb *= 1.08 - 0.16 * (vCanvas.y - vRect.y) / max(vRect.w, 1.0);
+#endif
+#if RADIAL
+    vec2 d = vCanvas - centre;
+    float turn = atan(d.x, -d.y) / 6.2831853;  // 0 at the top, growing clockwise on screen
+    if (turn < 0.0) turn += 1.0;
+    if (turn > vShape.y) discard;
+#endif
     if (c.a <= 0.0) discard;
     fragColour = c;
 }
@@ -75,11 +82,10 @@ Colour times(Colour c, float rgb, float a) { return {c.r * rgb, c.g * rgb, c.b *
 }  // namespace
 
 UiRenderer::UiRenderer(const std::string& fontPath)
-    : program_(linkProgram(kVertex, kFragment)), vao_(makeVertexArray()), buffer_(makeBuffer()), font_(fontPath) {
-    proj_ = glGetUniformLocation(program_, "uProj");
+    : vao_(makeVertexArray()), buffer_(makeBuffer()), font_(fontPath) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const GLint sizes[] = {2, 2, 4, 4, 3};
+    const GLint sizes[] = {2, 2, 4, 4, 2};
     size_t offset = 0;
     for (GLuint a = 0; a < 5; ++a) {
         glEnableVertexAttribArray(a);
@@ -124,9 +130,6 @@ void UiRenderer::beginPass(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    Mat4 proj = Mat4::ortho(0, UiSystem::kReferenceWidth, UiSystem::kReferenceHeight, 0);
-    glUniformMatrix4fv(proj_, 1, GL_FALSE, proj.m.data());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
 }
@@ -172,22 +175,40 @@ void UiRenderer::draw(int width, int height, const ViewDrawer& drawView) {
     glBindVertexArray(0);
 }
 
-// Draws the run from `first`, as far as `limit` or the first draw that samples another picture
-// than the run's, and says where it ended.
+// Draws the run from `first`, as far as `limit` or the first draw of another kind or picture, and
+// says where it ended.
 size_t UiRenderer::drawRun(size_t first, size_t limit) {
-    const Draw* sampled = nullptr;
-    size_t end = first;
-    for (; end < limit; ++end) {
-        const Draw& d = draws_[end];
-        if (d.mode == kSolid) continue;
-        if (sampled && (d.mode != sampled->mode || d.texture != sampled->texture)) break;
-        sampled = &d;
-    }
-    if (sampled && sampled->mode == kGlyphs) font_.bind();
-    if (sampled && sampled->mode == kTexture) glBindTexture(GL_TEXTURE_2D, sampled->texture);
+    const Draw& head = draws_[first];
+    const int steps = stepsOf(head);
+    size_t end = first + 1;
+    while (end < limit && stepsOf(draws_[end]) == steps && draws_[end].mode == head.mode &&
+           draws_[end].texture == head.texture)
+        ++end;
+    useProgram(steps);
+    if (head.mode == kGlyphs) font_.bind();
+    if (head.mode == kTexture) glBindTexture(GL_TEXTURE_2D, head.texture);
     const Draw& last = draws_[end - 1];
-    glDrawArrays(GL_TRIANGLES, GLint(draws_[first].first), GLsizei(last.first + last.count - draws_[first].first));
+    glDrawArrays(GL_TRIANGLES, GLint(head.first), GLsizei(last.first + last.count - head.first));
     return end;
+}
+
+int UiRenderer::stepsOf(const Draw& d) const {
+    const GpuVertex& v = vertices_[d.first];
+    return (d.mode != kSolid ? kSamples : 0) | (v.shape[0] > 0 ? kRounded : 0) | (v.shape[1] >= 0 ? kRadial : 0);
+}
+
+void UiRenderer::useProgram(int steps) {
+    auto& p = programs_[size_t(steps)];
+    if (!p) {
+        const std::string defines = "#version 330 core\n#define SAMPLES " + std::to_string(steps & kSamples ? 1 : 0) +
+                                    "\n#define ROUNDED " + std::to_string(steps & kRounded ? 1 : 0) +
+                                    "\n#define RADIAL " + std::to_string(steps & kRadial ? 1 : 0) + "\n";
+        p = std::make_unique<StepProgram>(StepProgram{Program(linkProgram(kVertex, (defines + kFragment).c_str())), -1});
+        p->proj = glGetUniformLocation(p->program, "uProj");
+    }
+    glUseProgram(p->program);
+    const Mat4 proj = Mat4::ortho(0, UiSystem::kReferenceWidth, UiSystem::kReferenceHeight, 0);
+    glUniformMatrix4fv(p->proj, 1, GL_FALSE, proj.m.data());
 }
 
 // The view's rectangle is cleared to its background and drawn into; the UI pass then goes on.
@@ -343,7 +364,7 @@ void UiRenderer::submit(const std::vector<Vertex>& vertices, int mode, Colour co
                         float radius, float radialFill, const CachedTexture* texture) {
     draws_.push_back({texture ? texture->upload : 0, texture ? texture->name.get() : 0, mode,
                       uint32_t(vertices_.size()), uint32_t(vertices.size())});
-    GpuVertex g{0, 0, 0, 0, colour, {0, 0, 0, 0}, {radius, radialFill, mode == kSolid ? 0.0f : 1.0f}};
+    GpuVertex g{0, 0, 0, 0, colour, {0, 0, 0, 0}, {radius, radialFill}};
     if (rounded) g.rect = {rounded->position.x, rounded->position.y, rounded->size.x, rounded->size.y};
     for (const Vertex& v : vertices) {
         g.x = v.x, g.y = v.y, g.u = v.u, g.v = v.v;

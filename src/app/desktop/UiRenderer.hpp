@@ -58,12 +58,12 @@ private:
         float x, y, u, v;
     };
     // A vertex with its draw's colour, rounded panel or radial fill rectangle, and shape: panel
-    // radius, radial fill amount (< 0: none), whether it samples its picture.
+    // radius (0: square), radial fill amount (< 0: none).
     struct GpuVertex {
         float x, y, u, v;
         Colour colour;
         std::array<float, 4> rect;
-        std::array<float, 3> shape;
+        std::array<float, 2> shape;
     };
     struct CachedTexture {
         std::weak_ptr<Texture> source;
@@ -86,6 +86,8 @@ private:
     void beginPass(int width, int height);
     void fillView(const View& view, int width, int height, const ViewDrawer& drawView);
     size_t drawRun(size_t first, size_t limit);
+    int stepsOf(const Draw& d) const;
+    void useProgram(int steps);  // the program of those steps, built on first use, with the canvas projection
     void layOutImage(const UiRect& rect, const Image& image, Colour colour);
     void layOutRawImage(const UiRect& rect, const RawImage& raw, Colour colour);
     void layOutText(const UiRect& rect, const Text& text, Colour colour);
@@ -98,7 +100,11 @@ private:
     static void quad(std::vector<Vertex>& out, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                      float v1);
 
-    Program program_;
+    struct StepProgram {
+        Program program;
+        GLint proj;
+    };
+    std::array<std::unique_ptr<StepProgram>, 8> programs_;  // by steps
     VertexArray vao_;
     Buffer buffer_;
     Font font_;
@@ -107,7 +113,6 @@ private:
     std::vector<GpuVertex> vertices_;
     std::vector<Draw> draws_;
     std::vector<View> views_;
-    GLint proj_ = -1;
 };
 
 }  // namespace zb::desktop
