@@ -37,18 +37,21 @@ void main() {
 
 // Each layer's colour, varied a little by a cheap noise of the ground position so that wide
 // fields read as ground; the layers blend by the cell's weights, renormalised for drawing only.
-// Ground that samples one weight texel only takes it as a uniform (PLAIN_WEIGHTS) and fetches
-// nothing.
+// A layer's colour at a grain g is its base plus g times its grain colour (see layerShades), so
+// the blend is two matrix products. Ground that samples one weight texel only takes the blend
+// itself as uniforms (PLAIN_WEIGHTS) and fetches nothing.
 const char* kFragment = R"(
 in vec2 vGround;
 in vec3 vLight;
 #ifdef PLAIN_WEIGHTS
-uniform vec4 uPlain;
+uniform vec3 uPlainBase;
+uniform vec3 uPlainGrain;
 #else
 in vec2 vCell;
 uniform sampler2D uWeights;
+uniform mat4x3 uBase;
+uniform mat4x3 uGrain;
 #endif
-uniform vec3 uLayers[4];
 out vec4 fragColour;
 // A hash of arithmetic alone: a software rasteriser works sines out as long polynomials.
 float hash(vec2 p) {
@@ -62,15 +65,13 @@ float noise(vec2 p) {
     return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
 }
 void main() {
+    float grain = noise(vGround * 0.7) * 0.6 + noise(vGround * 3.1) * 0.4;
 #ifdef PLAIN_WEIGHTS
-    vec4 w = uPlain;
+    vec3 ground = uPlainBase + uPlainGrain * grain;
 #else
     vec4 w = texture(uWeights, vCell);
+    vec3 ground = (uBase * w + (uGrain * w) * grain) / max(w.r + w.g + w.b + w.a, 1e-3);
 #endif
-    float sum = max(w.r + w.g + w.b + w.a, 1e-3);
-    float grain = noise(vGround * 0.7) * 0.6 + noise(vGround * 3.1) * 0.4;
-    vec3 ground = (w.r * uLayers[0] * (0.85 + 0.3 * grain) + w.g * uLayers[1] * (0.96 + 0.06 * grain) +
-                   w.b * uLayers[2] * (0.9 + 0.2 * grain) + w.a * uLayers[3] * (0.8 + 0.4 * grain)) / sum;
     fragColour = vec4(ground * vLight, 1.0);
 }
 )";
@@ -123,9 +124,10 @@ TerrainRenderer::GroundProgram::GroundProgram(bool plainWeights)
     model = glGetUniformLocation(program, "uModel");
     sunDir = glGetUniformLocation(program, "uSunDir");
     sunColour = glGetUniformLocation(program, "uSunColour");
-    layers = glGetUniformLocation(program, "uLayers");
-    weights = glGetUniformLocation(program, plainWeights ? "uPlain" : "uWeights");
+    base = glGetUniformLocation(program, plainWeights ? "uPlainBase" : "uBase");
+    grain = glGetUniformLocation(program, plainWeights ? "uPlainGrain" : "uGrain");
     if (plainWeights) return;
+    const GLint weights = glGetUniformLocation(program, "uWeights");
     glUseProgram(program);
     glUniform1i(weights, 0);  // the weight map's texture unit, for good
 }
@@ -205,17 +207,43 @@ void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4&
     glEnable(GL_CULL_FACE);
 }
 
-void TerrainRenderer::useTerrain(const TerrainView& terrain, const Mat4& model) {
-    float layers[12];
-    for (int l = 0; l < 4; ++l) {
-        const Colour& c = terrain.layerColours[l];
-        layers[3 * l] = c.r, layers[3 * l + 1] = c.g, layers[3 * l + 2] = c.b;
+// How much each layer's colour varies with the grain: grass a little, sand and earth more.
+TerrainRenderer::LayerShades TerrainRenderer::layerShades(const std::array<Colour, 4>& colours) {
+    constexpr float kBase[4] = {0.85f, 0.96f, 0.9f, 0.8f}, kGrain[4] = {0.3f, 0.06f, 0.2f, 0.4f};
+    LayerShades shades{};
+    for (size_t l = 0; l < 4; ++l) {
+        const float c[3] = {colours[l].r, colours[l].g, colours[l].b};
+        for (size_t k = 0; k < 3; ++k) {
+            shades.base[3 * l + k] = c[k] * kBase[l];
+            shades.grain[3 * l + k] = c[k] * kGrain[l];
+        }
     }
+    return shades;
+}
+
+void TerrainRenderer::useTerrain(const TerrainView& terrain, const Mat4& model) {
+    shades_ = layerShades(terrain.layerColours);
+    glUseProgram(sampled_.program);
+    glUniformMatrix4x3fv(sampled_.base, 1, GL_FALSE, shades_.base.data());
+    glUniformMatrix4x3fv(sampled_.grain, 1, GL_FALSE, shades_.grain.data());
     for (const GroundProgram* p : {&sampled_, &plain_}) {
         glUseProgram(p->program);
-        glUniform3fv(p->layers, 4, layers);
         glUniformMatrix4fv(p->model, 1, GL_FALSE, model.m.data());
     }
+}
+
+// The blend of one weight texel, renormalised, as the sampling program works it out per pixel.
+void TerrainRenderer::usePlainTexel(const TerrainTexels::Texel& texel) {
+    const float w[4] = {texel[0] / 255.0f, texel[1] / 255.0f, texel[2] / 255.0f, texel[3] / 255.0f};
+    const float sum = std::max(w[0] + w[1] + w[2] + w[3], 1e-3f);
+    float base[3] = {}, grain[3] = {};
+    for (size_t l = 0; l < 4; ++l)
+        for (size_t k = 0; k < 3; ++k) {
+            base[k] += w[l] * shades_.base[3 * l + k] / sum;
+            grain[k] += w[l] * shades_.grain[3 * l + k] / sum;
+        }
+    glUniform3fv(plain_.base, 1, base);
+    glUniform3fv(plain_.grain, 1, grain);
 }
 
 // The chunks seen go in as few calls as can be, since each call costs a software rasteriser a
@@ -231,8 +259,7 @@ void TerrainRenderer::drawChunks(const Gpu& gpu, const Mat4& clip, float viewpor
     glUseProgram(plain_.program);
     for (const ChunkRun& run : plainRuns_) {
         if (run.counts.empty()) continue;
-        glUniform4f(plain_.weights, run.texel[0] / 255.0f, run.texel[1] / 255.0f, run.texel[2] / 255.0f,
-                    run.texel[3] / 255.0f);
+        usePlainTexel(run.texel);
         drawRun(run);
     }
 }

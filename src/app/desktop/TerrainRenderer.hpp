@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -17,8 +18,8 @@ namespace zb::desktop {
 
 // A terrain drawn chunk by chunk, each at the detail its distance asks for; its layer-weight map
 // is a texture with one texel per cell, and the fragment blends the four layers' colours by it
-// (a chunk whose cells all weigh alike takes its weights as a uniform instead). Meshes and maps
-// are kept per terrain and rebuilt only when its heights or weights change.
+// (a chunk whose cells all weigh alike takes the blend, worked out once, as uniforms instead).
+// Meshes and maps are kept per terrain and rebuilt only when its heights or weights change.
 class TerrainRenderer {
 public:
     TerrainRenderer();
@@ -32,7 +33,7 @@ private:
     struct GroundProgram {
         explicit GroundProgram(bool plainWeights);
         Program program;
-        GLint viewProj = -1, model = -1, sunDir = -1, sunColour = -1, layers = -1, weights = -1;
+        GLint viewProj = -1, model = -1, sunDir = -1, sunColour = -1, base = -1, grain = -1;
     };
     struct Gpu {
         VertexArray vao;
@@ -63,7 +64,13 @@ private:
             end = firstIndex + count;
         }
     };
+    // Each layer's colour at no grain and what a full grain adds, as the columns of a 4 × 3 matrix.
+    struct LayerShades {
+        std::array<float, 12> base, grain;
+    };
+    static LayerShades layerShades(const std::array<Colour, 4>& colours);
     void useTerrain(const TerrainView& terrain, const Mat4& model);
+    void usePlainTexel(const TerrainTexels::Texel& texel);  // with the plain program in use
     void drawChunks(const Gpu& gpu, const Mat4& clip, float viewportHeight);
     void chooseDetails(const Gpu& gpu, const Mat4& clip, float viewportHeight);
     void queueChunk(const Gpu& gpu, size_t chunk);
@@ -71,6 +78,7 @@ private:
     void drawRun(const ChunkRun& run);  // with the run's program in use
 
     GroundProgram sampled_, plain_;
+    LayerShades shades_{};  // the terrain being drawn's
     std::vector<int> detailShown_;  // per chunk, this frame: its detail, or -1 when out of view
     ChunkRun sampledRun_;           // runs are kept between frames, emptied, for their memory
     std::vector<ChunkRun> plainRuns_;
