@@ -102,3 +102,24 @@ TEST(CoreTransform, RevisionChangesWithEveryChangeAboveIt) {
         EXPECT_NE(t.revision(), before);
     }
 }
+
+// Setting what is already there, bit for bit, is no change: a scene that re-places still things
+// every frame leaves the caches of their places alone. The least change still counts.
+TEST(CoreTransform, SettingTheSamePoseIsNoChange) {
+    World w;
+    SceneObject& root = w.create("root");
+    SceneObject& leaf = w.create("leaf", &root);
+    root.transform().setLocalPosition({1, 2, 3});
+    root.transform().setLocalAngles({10, 20, 30});
+    root.transform().setLocalScale({2, 2, 2});
+    const Transform& t = leaf.transform();
+    const uint64_t before = t.revision();
+    root.transform().setLocalPosition({1, 2, 3});
+    root.transform().setLocalAngles({10, 20, 30});
+    root.transform().setLocalScale({2, 2, 2});
+    root.transform().setPosition(root.transform().position());
+    root.transform().setRotation(root.transform().rotation());
+    EXPECT_EQ(t.revision(), before);
+    root.transform().setLocalPosition({1, 2, std::nextafter(3.0f, 4.0f)});
+    EXPECT_NE(t.revision(), before);
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -19,15 +21,20 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
+    // Setting what is already there, bit for bit, changes nothing: caches of the pose keep.
     void setLocalPosition(Vec3 p) {
+        if (sameBits(p, localPosition_)) return;
         localPosition_ = p;
         moved();
     }
     void setLocalRotation(Quat r) {
-        localRotation_ = r.normalized();
+        r = r.normalized();
+        if (sameBits(r, localRotation_)) return;
+        localRotation_ = r;
         moved();
     }
     void setLocalScale(Vec3 s) {
+        if (sameBits(s, localScale_)) return;
         localScale_ = s;
         moved();
     }
@@ -88,6 +95,11 @@ private:
         return pose_;
     }
     void refresh() const;
+    template <class T>
+    static bool sameBits(const T& a, const T& b) {
+        using Words = std::array<uint32_t, sizeof(T) / 4>;
+        return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
+    }
     // Marks its subtree stale; a stale transform's descendants are all stale already.
     void moved();
 
