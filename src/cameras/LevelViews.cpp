@@ -12,8 +12,18 @@ void LevelViews::onFrame() {
     for (size_t i = 0; i < set.size() && i < follow->cameraSwitchView.size(); ++i) {
         zb::SceneObject* view = follow->cameraSwitchView[i].get();
         if (!view || (set[i].rides && !target)) continue;
-        zb::Vec3 base = set[i].rides ? target->transform().position() : zb::Vec3{};
-        view->transform().setPosition(base + set[i].at);
-        view->transform().lookAt(base + set[i].lookAt);
+        aim(*view, set[i], set[i].rides ? target->transform().position() : zb::Vec3{}, aimed_[i]);
     }
+}
+
+// A riding view that only has to follow its base keeps its rotation: it looks along the same
+// offset wherever the base stands.
+void LevelViews::aim(zb::SceneObject& view, const View& as, zb::Vec3 base, Aimed& last) {
+    zb::Transform& t = view.transform();
+    const bool unchanged = last.view == &view && last.as.at == as.at && last.as.lookAt == as.lookAt &&
+                           last.as.rides == as.rides && last.revision == t.revision();
+    if (unchanged && last.base == base) return;
+    t.setPosition(base + as.at);
+    if (!unchanged) t.lookAt(base + as.lookAt);
+    last = {&view, as, base, t.revision()};
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
@@ -23,4 +24,15 @@ public:
 
     // Every frame, before the cameras move: a riding view follows the figure or the bus.
     void onFrame() override;
+
+private:
+    // What a view was last put at, to leave it be while neither it nor its place changed.
+    struct Aimed {
+        const zb::SceneObject* view = nullptr;
+        View as;
+        zb::Vec3 base;
+        uint64_t revision = 0;  // the view's transform's, once placed
+    };
+    void aim(zb::SceneObject& view, const View& as, zb::Vec3 base, Aimed& last);
+    std::array<Aimed, 3> aimed_;
 };
