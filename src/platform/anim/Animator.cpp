@@ -11,6 +11,11 @@ bool Animator::getBool(const std::string& name) const {
     return it != bools_.end() && it->second;
 }
 
+const bool* Animator::findBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it == bools_.end() ? nullptr : &it->second;
+}
+
 float Animator::getFloat(const std::string& name) const {
     auto it = floats_.find(name);
     return it == floats_.end() ? 0.0f : it->second;

@@ -15,6 +15,12 @@ public:
     void setFloat(const std::string& name, float value) { floats_[name] = value; }
     float getFloat(const std::string& name) const;
     const std::map<std::string, bool>& bools() const { return bools_; }
+    // Where a value is kept, for code that reads or writes it every frame: a flag's place is
+    // null until it is first set; asking for a slot sets it (false, 0) if it was never set.
+    // Places stay valid for the animator's life, as nothing is ever taken out.
+    const bool* findBool(const std::string& name) const;
+    bool& boolSlot(const std::string& name) { return bools_[name]; }
+    float& floatSlot(const std::string& name) { return floats_[name]; }
     const std::map<std::string, float>& floats() const { return floats_; }
 
     // Starts a fade to a clip over `duration` seconds of game time; play() switches at once.

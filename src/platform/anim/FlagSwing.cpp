@@ -2,16 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/World.hpp"
 
 namespace zb {
 
-float FlagSwing::target() const {
-    if (const Animator* a = animator.get())
-        for (const State& s : states)
-            if (a->getBool(s.flag)) return s.angle;
+float FlagSwing::target() {
+    const Animator* a = animator.get();
+    if (!a) return rest;
+    if (slotsOf_.get() != a || slots_.size() != states.size()) {
+        slots_.assign(states.size(), {{}, nullptr, SIZE_MAX});
+        slotsOf_ = animator;
+    }
+    for (size_t i = 0; i < states.size(); ++i) {
+        Slot& slot = slots_[i];
+        if (slot.flag != states[i].flag || (!slot.value && slot.flagsThen != a->bools().size()))
+            slot = {states[i].flag, a->findBool(states[i].flag), a->bools().size()};
+        if (slot.value && *slot.value) return states[i].angle;
+    }
     return rest;
 }
 

@@ -25,8 +25,18 @@ public:
     float angle() const { return angle_; }
 
 private:
-    float target() const;
+    float target();
     float angle_ = 0;
+    // Where each state's flag is kept on the animator once it was set there, so that a frame
+    // reads them without looking them up by name; `flag` is the name it was looked up under.
+    // One not set yet is looked up again only once the animator holds more flags.
+    struct Slot {
+        std::string flag;
+        const bool* value = nullptr;
+        size_t flagsThen = 0;
+    };
+    std::vector<Slot> slots_;
+    Ref<Animator> slotsOf_;
 };
 
 }  // namespace zb
