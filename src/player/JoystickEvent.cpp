@@ -21,19 +21,39 @@ void JoystickEvent::onDisable() {
     joystick_ = nullptr;
 }
 
+namespace {
+void set(bool*& slot, zb::Animator& a, const char* name, bool value) {
+    if (!slot) slot = &a.boolSlot(name);
+    *slot = value;
+}
+void set(float*& slot, zb::Animator& a, const char* name, float value) {
+    if (!slot) slot = &a.floatSlot(name);
+    *slot = value;
+}
+}  // namespace
+
+JoystickEvent::Slots& JoystickEvent::slotsOf(zb::Animator& a) {
+    if (slotsOf_.get() != &a) {
+        slots_ = {};
+        slotsOf_ = a;
+    }
+    return slots_;
+}
+
 void JoystickEvent::moved(const std::string& stick, zb::Vec2 axes) {
     zb::Animator* a = anim.get();
     if (stick != kStickName || !a) return;
+    Slots& s = slotsOf(*a);
     if (sprint && axes.y > kRunAbove) {
-        a->setBool("walk", false);
-        a->setBool("run", true);
+        set(s.walk, *a, "walk", false);
+        set(s.run, *a, "run", true);
         return;
     }
-    a->setBool("idle", false);
-    a->setBool("walk", true);
-    a->setBool("run", false);
-    a->setFloat("Vertical", axes.y);
-    a->setFloat("Horizontal", axes.x);
+    set(s.idle, *a, "idle", false);
+    set(s.walk, *a, "walk", true);
+    set(s.run, *a, "run", false);
+    set(s.vertical, *a, "Vertical", axes.y);
+    set(s.horizontal, *a, "Horizontal", axes.x);
 }
 
 void JoystickEvent::released(const std::string& stick) {

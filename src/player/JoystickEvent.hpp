@@ -24,6 +24,15 @@ public:
 
 private:
     static constexpr float kRunAbove = 0.5f;  // forward deflection that turns sprinting into running
+    // Where the walker's values are kept on `anim`, taken the first time each is set: the stick
+    // sets them every frame it is held.
+    struct Slots {
+        bool *idle = nullptr, *walk = nullptr, *run = nullptr;
+        float *vertical = nullptr, *horizontal = nullptr;
+    };
+    Slots& slotsOf(zb::Animator& a);
+    Slots slots_;
+    zb::Ref<zb::Animator> slotsOf_;
     zb::Ref<zb::Joystick> joystick_;
     int moveListener_ = 0, releaseListener_ = 0;
 };
