@@ -7,6 +7,7 @@
 
 #include "platform/core/World.hpp"
 #include "platform/physics/BodyGroundCollision.hpp"
+#include "platform/physics/BulletWorld.hpp"
 #include "platform/physics/PhysicsEntries.hpp"
 
 namespace zb {
@@ -43,6 +44,13 @@ Side sideOf(const btCollisionObject* o) {
     if (p->isBody) return {false, const_cast<PhysicsBody*>(static_cast<const PhysicsBody*>(p))};
     auto* e = static_cast<const ColliderEntry*>(p);
     return {e->zone, e->owner};
+}
+
+// A fixed collider or zone: static, with no body to carry it, so asleep for as long as it is in
+// Bullet's world (see enterWorld).
+bool fixedInWorld(const btCollisionObject& o) {
+    auto* p = static_cast<const Proxy*>(o.getUserPointer());
+    return p && !p->isBody && !static_cast<const ColliderEntry*>(p)->owner;
 }
 
 // Which pairs are worth a narrowphase: zones need a rigid body on one side and never meet each
@@ -530,7 +538,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    BulletWorld dynamics{&dispatcher, &broadphase, &solver, &config, fixedInWorld};
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     FixedColliderGrid fixed;  // what rays look through, besides the bodies

@@ -1,0 +1,38 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <functional>
+#include <vector>
+
+namespace zb {
+
+// Bullet's world, with the per-step passes that only awake objects need (refreshing their
+// boxes, recording kinematic moves) run over those that can wake at all instead of every object
+// in the world: most are fixed colliders, asleep for good. `fixed` says which those are (it is
+// asked as objects come and go); the passes go in the world's own order, so that boxes change in
+// Bullet's tree in the same order as before and the simulation is the same.
+class BulletWorld : public btDiscreteDynamicsWorld {
+public:
+    using Fixed = std::function<bool(const btCollisionObject&)>;
+    BulletWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config, Fixed fixed);
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+
+    void updateAabbs() override;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    const std::vector<btCollisionObject*>& wakeable();
+    Fixed fixed_;
+    std::vector<btCollisionObject*> wakeable_;  // in the world's order
+    bool stale_ = true;
+};
+
+}  // namespace zb
