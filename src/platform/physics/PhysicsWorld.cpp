@@ -9,6 +9,7 @@
 #include "platform/physics/BodyGroundCollision.hpp"
 #include "platform/physics/BulletWorld.hpp"
 #include "platform/physics/PhysicsEntries.hpp"
+#include "platform/physics/ZoneDispatcher.hpp"
 
 namespace zb {
 
@@ -535,7 +536,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     World& world;
     btDefaultCollisionConfiguration config;
     BodyGroundCollision::CreateFunc groundPairs, swappedGroundPairs;
-    btCollisionDispatcher dispatcher{&config};
+    ZoneDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     BulletWorld dynamics{&dispatcher, &broadphase, &solver, &config, fixedInWorld};

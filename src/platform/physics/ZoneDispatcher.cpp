@@ -1,0 +1,85 @@
+#include "platform/physics/ZoneDispatcher.hpp"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <new>
+
+#include "platform/physics/PhysicsEntries.hpp"
+
+namespace zb {
+
+namespace {
+
+constexpr btScalar kDepth = 1e-3f;  // of the one contact that says a zone pair overlaps
+
+bool isZone(const btCollisionObject& o) {
+    auto* p = static_cast<const Proxy*>(o.getUserPointer());
+    return p && !p->isBody && static_cast<const ColliderEntry*>(p)->zone;
+}
+
+bool isRound(int type) { return type == CAPSULE_SHAPE_PROXYTYPE; }
+bool isSimple(int type) { return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || isRound(type); }
+
+// A zone's pair that Bullet would hand to its general convex test.
+bool overlapOnly(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+    const int ta = a.getCollisionShape()->getShapeType(), tb = b.getCollisionShape()->getShapeType();
+    return (isZone(*a.getCollisionObject()) || isZone(*b.getCollisionObject())) && isSimple(ta) && isSimple(tb) &&
+           (isRound(ta) || isRound(tb));
+}
+
+// Keeps its own manifold, as Bullet's tests do, with one point in it while the two overlap and
+// none otherwise; the point's place means nothing, its depth below zero says "touching".
+class ZoneOverlap : public btCollisionAlgorithm {
+public:
+    explicit ZoneOverlap(const btCollisionAlgorithmConstructionInfo& ci) : btCollisionAlgorithm(ci) {}
+    ~ZoneOverlap() override {
+        if (manifold_) m_dispatcher->releaseManifold(manifold_);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
+                          btManifoldResult* out) override {
+        if (!manifold_) manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+        out->setPersistentManifold(manifold_);
+        manifold_->clearManifold();
+        const auto& sa = *static_cast<const btConvexShape*>(a->getCollisionShape());
+        const auto& sb = *static_cast<const btConvexShape*>(b->getCollisionShape());
+        if (!shapesOverlap(sa, a->getWorldTransform(), sb, b->getWorldTransform())) return;
+        const btVector3& onB = b->getWorldTransform().getOrigin();
+        btVector3 normal = a->getWorldTransform().getOrigin() - onB;
+        normal = normal.fuzzyZero() ? btVector3(0, 1, 0) : normal.normalized();
+        out->addContactPoint(normal, onB, -kDepth);
+    }
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold_) manifolds.push_back(manifold_);
+    }
+
+private:
+    btPersistentManifold* manifold_ = nullptr;
+};
+
+}  // namespace
+
+btCollisionAlgorithm* ZoneDispatcher::findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                                    btPersistentManifold* shared, ebtDispatcherQueryType type) {
+    if (type != BT_CONTACT_POINT_ALGORITHMS || shared || !overlapOnly(*a, *b))
+        return btCollisionDispatcher::findAlgorithm(a, b, shared, type);
+    btCollisionAlgorithmConstructionInfo ci(this, 0);
+    return new (allocateCollisionAlgorithm(sizeof(ZoneOverlap))) ZoneOverlap(ci);
+}
+
+// The distance between the shapes' cores (a capsule's segment, a sphere's centre, a box less its
+// margin) against their margins, without the depth search that only an overlap needs; should the
+// distance search fail, the full test decides.
+bool shapesOverlap(const btConvexShape& a, const btTransform& at, const btConvexShape& b, const btTransform& bt) {
+    btGjkEpaSolver2::sResults r;
+    const btVector3 guess = bt.getOrigin() - at.getOrigin();
+    if (btGjkEpaSolver2::Distance(&a, at, &b, bt, guess, r)) return r.distance <= a.getMargin() + b.getMargin();
+    if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    return btGjkEpaSolver2::Penetration(&a, at, &b, bt, guess, r);
+}
+
+}  // namespace zb

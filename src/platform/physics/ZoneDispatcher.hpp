@@ -1,0 +1,21 @@
+#pragma once
+#include <btBulletCollisionCommon.h>
+
+namespace zb {
+
+// Bullet's dispatcher, but a zone meeting a capsule (a walker, say) is tried by an overlap test
+// of our own: zone events read only whether the two overlap, and Bullet's general test for such
+// pairs works out how deep they are whenever they do, which costs many times the answer. Pairs of
+// boxes and spheres keep Bullet's own tests, which are cheap already.
+class ZoneDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                        btPersistentManifold* shared, ebtDispatcherQueryType type) override;
+};
+
+// Whether two convex shapes where they stand overlap or touch, margins and all, as Bullet's own
+// contact test counts them.
+bool shapesOverlap(const btConvexShape& a, const btTransform& at, const btConvexShape& b, const btTransform& bt);
+
+}  // namespace zb
