@@ -6,11 +6,11 @@
 
 namespace zb {
 
-// Bullet's world, with the per-step passes that only awake objects need (refreshing their
-// boxes, recording kinematic moves) run over those that can wake at all instead of every object
-// in the world: most are fixed colliders, asleep for good. `fixed` says which those are (it is
-// asked as objects come and go); the passes go in the world's own order, so that boxes change in
-// Bullet's tree in the same order as before and the simulation is the same.
+// Bullet's world, with the per-step passes that only objects able to move need (refreshing their
+// boxes, recording kinematic moves, sorting them into islands) run over those instead of every
+// object in the world: most are fixed colliders, asleep for good. `fixed` says which those are
+// (it is asked as objects come and go); the passes go in the world's own order, so that boxes
+// change in Bullet's tree and islands are numbered as before, and the simulation is the same.
 class BulletWorld : public btDiscreteDynamicsWorld {
 public:
     using Fixed = std::function<bool(const btCollisionObject&)>;
@@ -29,6 +29,7 @@ protected:
     void saveKinematicState(btScalar timeStep) override;
 
 private:
+    class Islands;
     const std::vector<btCollisionObject*>& wakeable();
     Fixed fixed_;
     std::vector<btCollisionObject*> wakeable_;  // in the world's order
