@@ -17,14 +17,13 @@ struct LoadingWorld : ::testing::Test {
     }
 };
 
-TEST_F(LoadingWorld, LoadsMainSceneBehindAFillingBarAndSpinningTyre) {
+TEST_F(LoadingWorld, LoadsMainSceneBehindAFillingBar) {
     w.setTimeScale(0);  // reached from a paused level
     ASSERT_TRUE(w.scenes().loadNow("Loading"));
     auto* loader = w.findComponent<loadingscene>();
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(w.time().timeScale, 1);
     zb::Image& bar = *loader->sliderBar;
-    zb::Image& tyre = *loader->tyreImage;
     EXPECT_EQ(bar.fillAmount(), 0);
 
     float lastFill = 0;
