@@ -34,5 +34,5 @@ private:
         uint64_t revision = 0;  // the view's transform's, once placed
     };
     void aim(zb::SceneObject& view, const View& as, zb::Vec3 base, Aimed& last);
-    std::array<Aimed, 3> aimed_;
+    std::array<Aimed, std::tuple_size_v<Set>> aimed_;  // one a view of the set
 };

@@ -198,17 +198,18 @@ int UiRenderer::stepsOf(const Draw& d) const {
 }
 
 void UiRenderer::useProgram(int steps) {
-    auto& p = programs_[size_t(steps)];
-    if (!p) {
+    Program& p = programs_[size_t(steps)];
+    if (!p.get()) {
         const std::string defines = "#version 330 core\n#define SAMPLES " + std::to_string(steps & kSamples ? 1 : 0) +
                                     "\n#define ROUNDED " + std::to_string(steps & kRounded ? 1 : 0) +
                                     "\n#define RADIAL " + std::to_string(steps & kRadial ? 1 : 0) + "\n";
-        p = std::make_unique<StepProgram>(StepProgram{Program(linkProgram(kVertex, (defines + kFragment).c_str())), -1});
-        p->proj = glGetUniformLocation(p->program, "uProj");
+        p = Program(linkProgram(kVertex, (defines + kFragment).c_str()));
+        // The canvas's projection never changes: it is the program's for good.
+        glUseProgram(p);
+        const Mat4 proj = Mat4::ortho(0, UiSystem::kReferenceWidth, UiSystem::kReferenceHeight, 0);
+        glUniformMatrix4fv(glGetUniformLocation(p, "uProj"), 1, GL_FALSE, proj.m.data());
     }
-    glUseProgram(p->program);
-    const Mat4 proj = Mat4::ortho(0, UiSystem::kReferenceWidth, UiSystem::kReferenceHeight, 0);
-    glUniformMatrix4fv(p->proj, 1, GL_FALSE, proj.m.data());
+    glUseProgram(p);
 }
 
 // The view's rectangle is cleared to its background and drawn into; the UI pass then goes on.

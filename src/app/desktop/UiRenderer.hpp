@@ -87,7 +87,7 @@ private:
     void fillView(const View& view, int width, int height, const ViewDrawer& drawView);
     size_t drawRun(size_t first, size_t limit);
     int stepsOf(const Draw& d) const;
-    void useProgram(int steps);  // the program of those steps, built on first use, with the canvas projection
+    void useProgram(int steps);  // the program of those steps, built on first use
     void layOutImage(const UiRect& rect, const Image& image, Colour colour);
     void layOutRawImage(const UiRect& rect, const RawImage& raw, Colour colour);
     void layOutText(const UiRect& rect, const Text& text, Colour colour);
@@ -100,11 +100,7 @@ private:
     static void quad(std::vector<Vertex>& out, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                      float v1);
 
-    struct StepProgram {
-        Program program;
-        GLint proj;
-    };
-    std::array<std::unique_ptr<StepProgram>, 8> programs_;  // by steps
+    std::array<Program, 8> programs_;  // by steps; built on first use
     VertexArray vao_;
     Buffer buffer_;
     Font font_;

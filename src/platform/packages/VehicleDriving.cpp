@@ -150,19 +150,15 @@ void VehicleDriving::shiftAutomatically() {
 }
 
 // Wheels are drawn where their tyres touch the ground, the front ones turned by the steering.
-// A wheel left as it was is not touched: moving it would have its subtree worked out again.
+// A wheel set where it already is counts as no move, so a standing bus's wheels cost nothing.
 void VehicleDriving::placeWheelVisuals() {
     const float scale = transform().worldScale().y;
     const Quat steer = Quat::euler(0, steering_ * lock(forwardSpeed()), 0);
     for (const Wheel& w : wheels_) {
         SceneObject* o = w.object.get();
         if (!o) continue;
-        Transform& t = o->transform();
-        const Vec3 place = w.restPlace - Vec3::up() * (w.drop / scale);
-        if (!(t.localPosition() == place)) t.setLocalPosition(place);
-        if (!w.steers) continue;
-        const Quat turn = steer * w.rest, kept = turn.normalized(), now = t.localRotation();
-        if (kept.x != now.x || kept.y != now.y || kept.z != now.z || kept.w != now.w) t.setLocalRotation(turn);
+        o->transform().setLocalPosition(w.restPlace - Vec3::up() * (w.drop / scale));
+        if (w.steers) o->transform().setLocalRotation(steer * w.rest);
     }
 }
 
