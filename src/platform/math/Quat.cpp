@@ -76,20 +76,4 @@ Vec3 Quat::angles() const {
     return {wrap360(pitch * kRadToDeg), wrap360(yaw * kRadToDeg), wrap360(roll * kRadToDeg)};
 }
 
-Quat Quat::operator*(Quat o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = u.cross(v) * 2.0f;
-    return v + t * w + u.cross(t);
-}
-
-Quat Quat::normalized() const {
-    float len = std::sqrt(dot(*this));
-    return len > 1e-9f ? Quat{x / len, y / len, z / len, w / len} : identity();
-}
-
 }  // namespace zb

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "platform/math/Vec3.hpp"
 
 namespace zb {
@@ -23,10 +25,21 @@ struct Quat {
 
     // Euler angles (pitch, yaw, roll) in 0..360.
     Vec3 angles() const;
-    Quat operator*(Quat o) const;
-    Vec3 operator*(Vec3 v) const;
+    // These three are in the header: poses are composed and applied many times a frame.
+    Quat operator*(Quat o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 operator*(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = u.cross(v) * 2.0f;
+        return v + t * w + u.cross(t);
+    }
     Quat inverse() const { return {-x, -y, -z, w}; }
-    Quat normalized() const;
+    Quat normalized() const {
+        float len = std::sqrt(dot(*this));
+        return len > 1e-9f ? Quat{x / len, y / len, z / len, w / len} : identity();
+    }
     float dot(Quat o) const { return x * o.x + y * o.y + z * o.z + w * o.w; }
 };
 
