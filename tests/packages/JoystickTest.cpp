@@ -121,6 +121,28 @@ TEST_F(JoystickFixture, AFingerOnTheStickDragsIt) {
     EXPECT_EQ(stick.axes().y, 0);
 }
 
+// A knob put in place of another (the old one destroyed, or moved off the stick) is the one
+// that follows the stick from then on.
+TEST_F(JoystickFixture, AReplacedKnobFollowsTheStick) {
+    stickObject.add<UiRect>(50, 450, 220, 220);  // centre (160, 560)
+    SceneObject& first = w.create("knob", &stickObject);
+    first.add<UiRect>(0, 0, 70, 70);
+    run(1);
+    for (bool destroyOld : {true, false}) {
+        SCOPED_TRACE(destroyOld ? "destroyed" : "moved off");
+        SceneObject& old = *stickObject.findChild("knob");
+        if (destroyOld) w.destroy(old);
+        else old.transform().setParent(nullptr);
+        run(1);
+        UiRect& knob = w.create("knob", &stickObject).add<UiRect>(0, 0, 70, 70);
+        w.input().queuePointer({160, 560 - stick.zoneRadius / 2}, true);
+        run(1);
+        EXPECT_NEAR(knob.centre().y, 560 - stick.zoneRadius / 2, 1e-3f);
+        w.input().queuePointer({160, 560}, false);
+        run(1);
+    }
+}
+
 // The stick walks the figure up to a wall and no further; it can still turn and walk away.
 TEST_F(JoystickFixture, TheFigureStopsAtAWall) {
     SceneObject& wall = w.create("wall");

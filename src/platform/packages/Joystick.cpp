@@ -52,9 +52,16 @@ std::optional<Vec2> Joystick::fingerAxes() {
     return length > 1 ? axes * (1 / length) : axes;
 }
 
-void Joystick::placeKnob() {
+SceneObject* Joystick::knob() {
+    SceneObject* found = knob_.get();
+    if (found && found->parent() == &object()) return found;
+    found = object().findChild("knob");
+    knob_ = found;
+    return found;
+}
+
+void Joystick::placeKnob(SceneObject* knob) {
     const UiRect* zone = object().get<UiRect>();
-    SceneObject* knob = object().findChild("knob");
     UiRect* rect = knob ? knob->get<UiRect>() : nullptr;
     if (!zone || !rect) return;
     Vec2 centre = zone->centre() + Vec2{axes_.x, -axes_.y} * zoneRadius;
@@ -79,13 +86,13 @@ void Joystick::walk(SceneObject& figure, float distance) {
 void Joystick::onFrame() {
     // The stick is drawn only while it is on.
     if (Image* picture = object().get<Image>()) picture->setEnabled(activated);
-    if (SceneObject* knob = object().findChild("knob"))
-        if (Image* picture = knob->get<Image>()) picture->setEnabled(activated);
+    SceneObject* knobObject = knob();
+    if (Image* picture = knobObject ? knobObject->get<Image>() : nullptr) picture->setEnabled(activated);
     std::optional<Vec2> finger = fingerAxes();
     std::optional<Vec2> stick = !activated ? std::nullopt : finger ? finger : world().input().stick();
     if (!stick) {
         axes_ = {};
-        placeKnob();
+        placeKnob(knobObject);
         if (held_) {
             held_ = false;
             notify(releaseListeners_, stickName);
@@ -94,7 +101,7 @@ void Joystick::onFrame() {
     }
     held_ = true;
     axes_ = {std::clamp(stick->x, -1.0f, 1.0f), std::clamp(stick->y, -1.0f, 1.0f)};
-    placeKnob();
+    placeKnob(knobObject);
     float dt = world().time().deltaTime;
     if (SceneObject* turned = horizontalTarget.get())
         turned->transform().rotate({0, axes_.x * turnSpeed * dt, 0});
