@@ -41,7 +41,7 @@ SceneObject& doorObject(SceneObject& parent, const std::string& name, const Door
     SceneObject& hinge = node(o, "hinge", {-d.width / 2, 0, 0});
     auto& swing = hinge.add<zb::FlagSwing>();
     swing.animator = anim;
-    swing.states = {{openFlag, kSwungOpen}, {closeFlag, 0}};
+    swing.setStates({{openFlag, kSwungOpen}, {closeFlag, 0}});
     shape(hinge, "leaf", Kind::Box, {d.width / 2, kDoorHeight / 2, 0}, {d.width, kDoorHeight, kLeafThickness},
           kDoorWood, true);
     shape(hinge, "knob", Kind::Sphere, {d.width - 0.12f, 1, 0}, {0.08f, 0.08f, 0.14f}, {0.85f, 0.75f, 0.3f, 1});

@@ -109,7 +109,7 @@ TEST(Doors, TheHingeFollowsTheFlagsInGameTime) {
     DoorWorld dw;
     auto& swing = dw.w.create("hinge", &dw.doorObject).add<zb::FlagSwing>();
     swing.animator = dw.anim;
-    swing.states = {{"inside", -90}, {"close", 0}};
+    swing.setStates({{"inside", -90}, {"close", 0}});
     swing.speed = 180;
     dw.anim.setBool("inside", true);
     dw.run(0.25);

@@ -2,25 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <utility>
 
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/World.hpp"
 
 namespace zb {
 
+void FlagSwing::setStates(std::vector<State> states) {
+    states_ = std::move(states);
+    slots_.clear();
+}
+
 float FlagSwing::target() {
     const Animator* a = animator.get();
     if (!a) return rest;
-    if (slotsOf_.get() != a || slots_.size() != states.size()) {
-        slots_.assign(states.size(), {{}, nullptr, SIZE_MAX});
+    if (slotsOf_.get() != a || slots_.size() != states_.size()) {
+        slots_.assign(states_.size(), {});
         slotsOf_ = animator;
     }
-    for (size_t i = 0; i < states.size(); ++i) {
+    for (size_t i = 0; i < states_.size(); ++i) {
         Slot& slot = slots_[i];
-        if (slot.flag != states[i].flag || (!slot.value && slot.flagsThen != a->bools().size()))
-            slot = {states[i].flag, a->findBool(states[i].flag), a->bools().size()};
-        if (slot.value && *slot.value) return states[i].angle;
+        if (!slot.value && slot.flagsThen != a->bools().size())
+            slot = {a->findBool(states_[i].flag), a->bools().size()};
+        if (slot.value && *slot.value) return states_[i].angle;
     }
     return rest;
 }

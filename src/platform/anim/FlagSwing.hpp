@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,25 +18,26 @@ public:
         float angle;
     };
     Ref<Animator> animator;
-    std::vector<State> states;
     float rest = 0;
     float speed = 240;
 
+    const std::vector<State>& states() const { return states_; }
+    void setStates(std::vector<State> states);
     void onFrame() override;
     float angle() const { return angle_; }
 
 private:
     float target();
+    std::vector<State> states_;
     float angle_ = 0;
     // Where each state's flag is kept on the animator once it was set there, so that a frame
-    // reads them without looking them up by name; `flag` is the name it was looked up under.
-    // One not set yet is looked up again only once the animator holds more flags.
+    // reads them without looking them up by name. One not set yet is looked up again only once
+    // the animator holds more flags.
     struct Slot {
-        std::string flag;
         const bool* value = nullptr;
-        size_t flagsThen = 0;
+        size_t flagsThen = SIZE_MAX;
     };
-    std::vector<Slot> slots_;
+    std::vector<Slot> slots_;  // one a state, for slotsOf_
     Ref<Animator> slotsOf_;
 };
 
