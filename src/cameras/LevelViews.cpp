@@ -1,18 +1,36 @@
 #include "cameras/LevelViews.hpp"
 
+#include <algorithm>
+
 #include "cameras/VehicleCamera.hpp"
 #include "levels/GameManager.hpp"
 
+namespace {
+VehicleCamera* followCamera(const GameManager* gm) {
+    return gm && gm->MainCamera ? gm->MainCamera->get<VehicleCamera>() : nullptr;
+}
+}  // namespace
+
 void LevelViews::onFrame() {
-    GameManager* gm = GM.get();
-    VehicleCamera* follow = gm && gm->MainCamera ? gm->MainCamera->get<VehicleCamera>() : nullptr;
-    if (!follow || gm->Level < 1 || gm->Level > static_cast<int>(byLevel.size())) return;
-    const Set& set = byLevel[gm->Level - 1];
-    const zb::SceneObject* target = follow->target.get();
-    for (size_t i = 0; i < set.size() && i < follow->cameraSwitchView.size(); ++i) {
+    const GameManager* gm = GM.get();
+    const VehicleCamera* follow = followCamera(gm);
+    level_ = follow && gm->Level >= 1 && gm->Level <= static_cast<int>(byLevel.size()) ? gm->Level : 0;
+    const zb::SceneObject* target = follow ? follow->target.get() : nullptr;
+    hasBase_ = target != nullptr;
+    if (target) base_ = target->transform().position();
+}
+
+void LevelViews::onLateFrame() {
+    VehicleCamera* follow = followCamera(GM.get());
+    if (!follow || level_ < 1 || level_ > static_cast<int>(byLevel.size())) return;
+    const Set& set = byLevel[level_ - 1];
+    const size_t views = std::min(set.size(), follow->cameraSwitchView.size());
+    // Switch 0 follows, n shows view n; a switch goes to the next.
+    for (int i : {follow->Switch - 1, follow->Switch}) {
+        if (i < 0 || static_cast<size_t>(i) >= views) continue;
         zb::SceneObject* view = follow->cameraSwitchView[i].get();
-        if (!view || (set[i].rides && !target)) continue;
-        aim(*view, set[i], set[i].rides ? target->transform().position() : zb::Vec3{}, aimed_[i]);
+        if (!view || (set[i].rides && !hasBase_)) continue;
+        aim(*view, set[i], set[i].rides ? base_ : zb::Vec3{}, aimed_[i]);
     }
 }
 

@@ -22,8 +22,12 @@ public:
     zb::Ref<GameManager> GM;
     std::vector<Set> byLevel;  // element Level - 1
 
-    // Every frame, before the cameras move: a riding view follows the figure or the bus.
+    // Every frame, before the cameras move: notes where the riding views' base stands.
     void onFrame() override;
+    // Before the follow camera's (it is made first): places, from what the frame noted, only
+    // the views the camera can show now, the one in use and the one a switch goes to next; the
+    // others keep their place until they can be seen.
+    void onLateFrame() override;
 
 private:
     // What a view was last put at, to leave it be while neither it nor its place changed.
@@ -35,4 +39,8 @@ private:
     };
     void aim(zb::SceneObject& view, const View& as, zb::Vec3 base, Aimed& last);
     std::array<Aimed, std::tuple_size_v<Set>> aimed_;  // one a view of the set
+    // This frame's set and the riding views' base, noted at its start; no set, none to place.
+    int level_ = 0;
+    bool hasBase_ = false;
+    zb::Vec3 base_;
 };

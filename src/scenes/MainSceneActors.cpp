@@ -140,18 +140,18 @@ void buildMainCamera(zb::World& world, GameManager& gm) {
     SceneObject& cam = world.create("MainCamera");
     cam.transform().setPosition({-13, 2.5f, -6});
     cam.add<zb::Camera>();
+    // The three fixed views, placed for each level by LevelViews: view 1 is the wash at the
+    // basin on level 1 (the wash steps to the next view), view 2 the bus stops. LevelViews is
+    // made before the follow camera, so that it places a view before the camera shows it.
+    SceneObject& views = world.create("cameraSwitchView");
+    auto& placed = views.add<LevelViews>();
+    placed.GM = gm;
+    placed.byLevel = levelViews();
     auto& follow = cam.add<VehicleCamera>();
     follow.target = gm.Character;
     follow.lineOfSightMask = 1u << kSceneryLayer;
     follow.GUISkin = "default";
-
-    // The three fixed views, placed for each level by LevelViews: view 1 is the wash at the
-    // basin on level 1 (the wash steps to the next view), view 2 the bus stops.
-    SceneObject& views = world.create("cameraSwitchView");
     for (const char* name : {"View1", "View2", "View3"}) follow.cameraSwitchView.emplace_back(node(views, name));
-    auto& placed = views.add<LevelViews>();
-    placed.GM = gm;
-    placed.byLevel = levelViews();
 
     // The result camera circles the walker or the bus; off during play. camLook rides on the
     // figure the stick moves, the child or, once a level hands the stick to him, the driver.
