@@ -12,7 +12,16 @@ void CarOrbit::onStart() {
 }
 
 void CarOrbit::lookAtCar() {
-    if (playerCar) transform().lookAt(playerCar->transform().position());
+    zb::SceneObject* car = playerCar.get();
+    if (!car) return;
+    const zb::Transform& carAt = car->transform();
+    zb::Transform& own = transform();
+    const bool sameCar = lookedAt_.get() == car;
+    if (sameCar && carAt.revision() == carRevision_ && own.revision() == ownRevision_) return;
+    own.lookAt(carAt.position());
+    if (!sameCar) lookedAt_ = car;
+    carRevision_ = carAt.revision();
+    ownRevision_ = own.revision();
 }
 
 void CarOrbit::lookAndCircle(float degreesPerSecond) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/math/Vec3.hpp"
@@ -16,4 +18,10 @@ protected:
     // Looks at the car, then turns about it by this many degrees per second of game time.
     void lookAndCircle(float degreesPerSecond);
     void lookAtCar();
+
+private:
+    // The car and both transforms' revisions at the last look: looking again from and at the
+    // same places turns the camera to the same rotation, so it is left out.
+    zb::Ref<zb::SceneObject> lookedAt_;
+    uint64_t carRevision_ = 0, ownRevision_ = 0;
 };
