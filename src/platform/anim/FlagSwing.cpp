@@ -21,10 +21,10 @@ float FlagSwing::target() {
         slots_.assign(states_.size(), {});
         slotsOf_ = animator;
     }
-    for (size_t i = 0; i < states_.size(); ++i) {
+    const size_t flags = a->bools().size();
+    for (size_t i = 0, n = slots_.size(); i < n; ++i) {
         Slot& slot = slots_[i];
-        if (!slot.value && slot.flagsThen != a->bools().size())
-            slot = {a->findBool(states_[i].flag), a->bools().size()};
+        if (!slot.value && slot.flagsThen != flags) slot = {a->findBool(states_[i].flag), flags};
         if (slot.value && *slot.value) return states_[i].angle;
     }
     return rest;
