@@ -19,7 +19,7 @@ public:
 
     template <class Call>
     void run(Call call) {
-        tidy();
+        if (gaps_ || ordered_ != members_.size()) tidy();
         for (size_t i = 0, n = members_.size(); i < n; ++i)
             if (Behaviour* b = members_[i]) call(*b);
     }
