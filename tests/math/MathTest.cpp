@@ -27,6 +27,15 @@ TEST(MathEuler, RoundTripsThroughQuaternions) {
     }
 }
 
+// The yaw alone is the angles' yaw to the bit, at a gimbal lock too.
+TEST(MathEuler, YawAloneIsTheAnglesYaw) {
+    for (Vec3 e :
+         {Vec3{0, 0, 0}, Vec3{10, 200, 30}, Vec3{350, 45, 300}, Vec3{90, 30, 0}, Vec3{270, 120, 40}}) {
+        const Quat q = Quat::euler(e);
+        EXPECT_EQ(q.yaw(), q.angles().y) << e.x << " " << e.y << " " << e.z;
+    }
+}
+
 TEST(MathEuler, AppliesRollThenPitchThenYaw) {
     Quat q = Quat::euler(30, 40, 50);
     Quat composed = Quat::euler(0, 40, 0) * Quat::euler(30, 0, 0) * Quat::euler(0, 0, 50);

@@ -60,20 +60,18 @@ float Quat::angle(Quat a, Quat b) {
 }
 
 Vec3 Quat::angles() const {
-    float m02 = 2 * (x * z + w * y), m22 = 1 - 2 * (x * x + y * y);
-    float m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
     float m12 = 2 * (y * z - w * x);
-    float m00 = 1 - 2 * (y * y + z * z), m20 = 2 * (x * z - w * y);
     float pitch = std::asin(std::clamp(-m12, -1.0f, 1.0f));
-    float yaw, roll;
-    if (std::fabs(m12) < 0.9999f) {
-        yaw = std::atan2(m02, m22);
-        roll = std::atan2(m10, m11);
-    } else {  // gimbal lock: put it all in yaw
-        yaw = std::atan2(-m20, m00);
-        roll = 0;
-    }
-    return {wrap360(pitch * kRadToDeg), wrap360(yaw * kRadToDeg), wrap360(roll * kRadToDeg)};
+    float roll = std::fabs(m12) < 0.9999f ? std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z)) : 0;
+    return {wrap360(pitch * kRadToDeg), yaw(), wrap360(roll * kRadToDeg)};
+}
+
+float Quat::yaw() const {
+    float m12 = 2 * (y * z - w * x);
+    // At a gimbal lock (pitch ±90) all of the turn is put in yaw.
+    float turn = std::fabs(m12) < 0.9999f ? std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y))
+                                          : std::atan2(-(2 * (x * z - w * y)), 1 - 2 * (y * y + z * z));
+    return wrap360(turn * kRadToDeg);
 }
 
 }  // namespace zb

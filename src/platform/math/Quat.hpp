@@ -23,8 +23,9 @@ struct Quat {
     static Quat nlerp(Quat a, Quat b, float t);
     static float angle(Quat a, Quat b);
 
-    // Euler angles (pitch, yaw, roll) in 0..360.
+    // Euler angles (pitch, yaw, roll) in 0..360; yaw() is angles().y, for less work.
     Vec3 angles() const;
+    float yaw() const;
     // These three are in the header: poses are composed and applied many times a frame.
     Quat operator*(Quat o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
