@@ -66,7 +66,7 @@ void VehicleCamera::follow() {
     if (!followed) return;
     zb::Transform& cam = transform();
     float dt = world().time().deltaTime;
-    float yaw = zb::dampAngle(cam.angles().y, followed->transform().angles().y, yVelocity,
+    float yaw = zb::dampAngle(cam.rotation().yaw(), followed->transform().rotation().yaw(), yVelocity,
                                     smooth, dt);
     cam.setAngles({Angle, yaw, 0});
     zb::Vec3 back = cam.rotation() * zb::Vec3{0, 0, -1};
