@@ -17,11 +17,16 @@ void CarOrbit::lookAtCar() {
     const zb::Transform& carAt = car->transform();
     zb::Transform& own = transform();
     const bool sameCar = lookedAt_.get() == car;
-    if (sameCar && carAt.revision() == carRevision_ && own.revision() == ownRevision_) return;
+    const uint64_t carNow = carAt.revision();
+    const bool carStill = sameCar && carNow == carRevision_;
+    if (carStill && ownKnown_ && own.revision() == ownRevision_) return;
     own.lookAt(carAt.position());
     if (!sameCar) lookedAt_ = car;
-    carRevision_ = carAt.revision();
-    ownRevision_ = own.revision();
+    carRevision_ = carNow;
+    // While the car moves the look is taken again anyway: the camera's revision, which would
+    // work out the pose the look just changed, is read only once the car stands still.
+    ownKnown_ = carStill;
+    if (carStill) ownRevision_ = own.revision();
 }
 
 void CarOrbit::lookAndCircle(float degreesPerSecond) {

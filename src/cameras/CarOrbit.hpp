@@ -24,4 +24,5 @@ private:
     // same places turns the camera to the same rotation, so it is left out.
     zb::Ref<zb::SceneObject> lookedAt_;
     uint64_t carRevision_ = 0, ownRevision_ = 0;
+    bool ownKnown_ = false;
 };
