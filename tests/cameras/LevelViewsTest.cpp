@@ -50,7 +50,8 @@ TEST(LevelViewsBeforeTheCamera, ASwitchedToViewIsPlacedInTheSameFrame) {
     zb::SceneObject& camObj = w.create("MainCamera");
     auto& views = w.create("views").add<LevelViews>();
     views.GM = gm;
-    views.byLevel = {{{V{{0, 5, -5}, {0, 0, 2}, true}, V{{3, 3, 3}, {0, 0, 0}, true}, V{{4, 4, 4}, {0, 0, 0}}}}};
+    views.byLevel = {
+        {{V{{0, 5, -5}, {0, 0, 2}, true}, V{{3, 3, 3}, {0, 0, 0}, true}, V{{4, 4, 4}, {0, 0, 0}}}}};
     auto& cam = camObj.add<VehicleCamera>();
     cam.target = target;
     for (int i = 0; i < 3; ++i) cam.cameraSwitchView.push_back(w.create("view" + std::to_string(i + 1)));
