@@ -52,14 +52,6 @@ std::optional<Vec2> Joystick::fingerAxes() {
     return length > 1 ? axes * (1 / length) : axes;
 }
 
-SceneObject* Joystick::knob() {
-    SceneObject* found = knob_.get();
-    if (found && found->parent() == &object()) return found;
-    found = object().findChild("knob");
-    knob_ = found;
-    return found;
-}
-
 void Joystick::placeKnob(SceneObject* knob) {
     const UiRect* zone = object().get<UiRect>();
     UiRect* rect = knob ? knob->get<UiRect>() : nullptr;
@@ -86,7 +78,7 @@ void Joystick::walk(SceneObject& figure, float distance) {
 void Joystick::onFrame() {
     // The stick is drawn only while it is on.
     if (Image* picture = object().get<Image>()) picture->setEnabled(activated);
-    SceneObject* knobObject = knob();
+    SceneObject* knobObject = knob_.in(object());
     if (Image* picture = knobObject ? knobObject->get<Image>() : nullptr) picture->setEnabled(activated);
     std::optional<Vec2> finger = fingerAxes();
     std::optional<Vec2> stick = !activated ? std::nullopt : finger ? finger : world().input().stick();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.hpp"
+#include "platform/core/KeptChild.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/math/Vec2.hpp"
 
@@ -43,16 +44,13 @@ public:
 
 private:
     std::optional<Vec2> fingerAxes();
-    SceneObject* knob();
     void placeKnob(SceneObject* knob);
     void walk(SceneObject& figure, float distance);
     static constexpr float kChestHeight = 0.9f;  // above the figure's origin at its feet
     static constexpr float kKneeHeight = 0.3f;
     static constexpr float kBodyRadius = 0.35f;   // kept clear of walls
     Vec2 axes_{};
-    // The child "knob" once found, so that a frame does not look it up by name; it is looked up
-    // again once it is gone or no longer a child of ours.
-    Ref<SceneObject> knob_;
+    KeptChild knob_{"knob"};
     bool held_ = false;
     bool dragging_ = false;
     template <class Listener>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
+#include "platform/core/KeptChild.hpp"
 #include "platform/math/Quat.hpp"
 #include "platform/math/Vec3.hpp"
 
@@ -133,6 +134,7 @@ private:
     float throttle_ = 0, steering_ = 0;
     float wheelTurn_ = 0, grabAngle_ = 0;
     bool dragging_ = false;
+    mutable KeptChild wheelKnob_{"knob"};  // of steeringWheel
     float frontLock_ = 0;  // this step's full lock
     Vec3 progressFrom_{};
     float stuckFor_ = 0;

@@ -116,7 +116,7 @@ void VehicleDriving::showControls() const {
 
 void VehicleDriving::placeWheelKnob() const {
     const UiRect* rect = steeringWheel ? steeringWheel->get<UiRect>() : nullptr;
-    SceneObject* knob = steeringWheel ? steeringWheel->findChild("knob") : nullptr;
+    SceneObject* knob = steeringWheel ? wheelKnob_.in(*steeringWheel) : nullptr;
     UiRect* knobRect = knob ? knob->get<UiRect>() : nullptr;
     if (!rect || !knobRect) return;
     const float a = wheelTurn_ * kWheelTurn / kDegrees, r = 0.38f * std::min(rect->size.x, rect->size.y);
