@@ -127,4 +127,27 @@ TEST(Doors, TheHingeFollowsTheFlagsInGameTime) {
     EXPECT_FLOAT_EQ(swing.angle(), 0);
 }
 
+// A hinge standing still follows whatever it swings by: a flag set, its rest moved, a flag
+// written through the animator's slot.
+TEST(Doors, AStillHingeStillFollowsItsFlagsAndRest) {
+    DoorWorld dw;
+    auto& swing = dw.w.create("hinge", &dw.doorObject).add<zb::FlagSwing>();
+    swing.animator = dw.anim;
+    swing.setStates({{"inside", -90}, {"close", 10}});
+    swing.speed = 3600;
+    dw.run(0.1);
+    swing.rest = 30;
+    dw.run(0.1);
+    EXPECT_FLOAT_EQ(swing.angle(), 30);
+    dw.anim.setBool("close", true);
+    dw.run(0.1);
+    EXPECT_FLOAT_EQ(swing.angle(), 10);
+    dw.anim.setBool("close", false);
+    dw.run(0.1);
+    EXPECT_FLOAT_EQ(swing.angle(), 30);
+    dw.anim.boolSlot("inside") = true;
+    dw.run(0.1);
+    EXPECT_FLOAT_EQ(swing.angle(), -90);
+}
+
 }  // namespace

@@ -6,6 +6,13 @@
 
 namespace zb {
 
+void Animator::setBool(const std::string& name, bool value) {
+    auto [it, added] = bools_.try_emplace(name, value);
+    if (!added && it->second == value) return;
+    it->second = value;
+    ++boolChanges_;
+}
+
 bool Animator::getBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;

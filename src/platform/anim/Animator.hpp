@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace zb {
 // it cross-fades to. The renderer poses the figure on the same object from these.
 class Animator : public Behaviour {
 public:
-    void setBool(const std::string& name, bool value) { bools_[name] = value; }
+    void setBool(const std::string& name, bool value);
     bool getBool(const std::string& name) const;
     void setFloat(const std::string& name, float value) { floats_[name] = value; }
     float getFloat(const std::string& name) const;
@@ -19,7 +20,15 @@ public:
     // null until it is first set; asking for a slot sets it (false, 0) if it was never set.
     // Places stay valid for the animator's life, as nothing is ever taken out.
     const bool* findBool(const std::string& name) const;
-    bool& boolSlot(const std::string& name) { return bools_[name]; }
+    bool& boolSlot(const std::string& name) {
+        boolSlotsOut_ = true;
+        return bools_[name];
+    }
+    // How many times setBool changed or added a flag, for a reader that would rather not read
+    // the flags to learn that none changed. Writes through a slot are not counted: the count
+    // tells nothing once a slot was handed out.
+    uint64_t boolChanges() const { return boolChanges_; }
+    bool boolSlotsOut() const { return boolSlotsOut_; }
     float& floatSlot(const std::string& name) { return floats_[name]; }
     const std::map<std::string, float>& floats() const { return floats_; }
 
@@ -34,6 +43,8 @@ public:
 
 private:
     std::map<std::string, bool> bools_;
+    uint64_t boolChanges_ = 0;
+    bool boolSlotsOut_ = false;
     std::map<std::string, float> floats_;
     std::string clip_, previous_;
     double fadeStart_ = 0;

@@ -12,6 +12,13 @@ namespace zb {
 void FlagSwing::setStates(std::vector<State> states) {
     states_ = std::move(states);
     slots_.clear();
+    settled_ = false;
+}
+
+bool FlagSwing::settled() const {
+    const Animator* a = slotsOf_.get();
+    return settled_ && a && animator.get() == a && !a->boolSlotsOut() && a->boolChanges() == changesSeen_ &&
+           rest == restSeen_;
 }
 
 float FlagSwing::target() {
@@ -31,7 +38,13 @@ float FlagSwing::target() {
 }
 
 void FlagSwing::onFrame() {
+    if (settled()) return;
     float goal = target(), step = speed * world().time().deltaTime;
+    settled_ = angle_ == goal && slotsOf_;
+    if (settled_) {
+        changesSeen_ = slotsOf_->boolChanges();
+        restSeen_ = rest;
+    }
     if (angle_ == goal || step <= 0) return;
     angle_ = goal > angle_ ? std::min(goal, angle_ + step) : std::max(goal, angle_ - step);
     transform().setLocalAngles({0, angle_, 0});

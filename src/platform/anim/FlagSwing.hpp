@@ -39,6 +39,12 @@ private:
     };
     std::vector<Slot> slots_;  // one a state, for slotsOf_
     Ref<Animator> slotsOf_;
+    // Standing at its goal, a hinge has nothing to do until a flag of slotsOf_ or its rest
+    // changes: the animator's count of changes and the rest it stood still at.
+    bool settled() const;
+    bool settled_ = false;
+    uint64_t changesSeen_ = 0;
+    float restSeen_ = 0;
 };
 
 }  // namespace zb
