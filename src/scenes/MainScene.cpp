@@ -34,7 +34,7 @@ zb::SceneObject& zone(zb::SceneObject& parent, const std::string& name, const st
     o.setTag(tag);
     o.transform().setLocalAngles({0, yaw, 0});
     auto& trigger = o.add<zb::BoxCollider>(size, true);
-    trigger.center = {0, size.y / 2 - at.y, 0};
+    trigger.setCenter({0, size.y / 2 - at.y, 0});
     // Goals glow yellow and show on the minimap while they are the current one; hazards glow red.
     const bool hazard = tag == "Detect" || tag == "DestroyBus";
     auto& pad = o.add<zb::Shape>(zb::Shape::Kind::Cylinder, zb::Vec3{size.x, 0.05f, size.z},

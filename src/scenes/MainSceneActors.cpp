@@ -44,7 +44,7 @@ SceneObject& walker(zb::World& world, GameManager& gm, const std::string& name, 
     w.add<Person>().GM = gm;
     w.add<JoystickEvent>();
     auto& capsule = w.add<zb::CapsuleCollider>(0.3f, height);
-    capsule.center = {0, height / 2, 0};
+    capsule.setCenter({0, height / 2, 0});
     auto& body = w.add<zb::RigidBody>();
     body.isKinematic = true;
     body.useGravity = false;

@@ -35,7 +35,7 @@ SceneObject& doorObject(SceneObject& parent, const std::string& name, const Door
     SceneObject& o = node(parent, name, d.at);
     o.transform().setLocalAngles({0, d.yaw, 0});
     auto& zone = o.add<zb::BoxCollider>(Vec3{d.width, kDoorHeight, 2 * d.reach}, true);
-    zone.center = {0, kDoorHeight / 2, 0};
+    zone.setCenter({0, kDoorHeight / 2, 0});
     auto& anim = o.add<zb::Animator>();
     anim.setBool("idle", true);
     SceneObject& hinge = node(o, "hinge", {-d.width / 2, 0, 0});

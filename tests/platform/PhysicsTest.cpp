@@ -155,7 +155,7 @@ TEST(PhysicsZones, HiddenZoneFallsSilentAndReentersWhenShown) {
     EXPECT_EQ(runs(busLog.events), (std::vector<std::string>{"enter zone", "stay zone x2", "enter zone", "stay zone"}));
     EXPECT_EQ(runs(zoneLog.events), (std::vector<std::string>{"enter bus", "stay bus x2", "enter bus", "stay bus"}));
     size_t heard = busLog.events.size();
-    bus.get<BoxCollider>()->enabled = false;
+    bus.get<BoxCollider>()->setEnabled(false);
     run(w, 2);
     EXPECT_EQ(busLog.events.size(), heard);
 }
@@ -249,7 +249,7 @@ TEST(PhysicsCollisions, HiddenOrDisabledFloorLetsThingsFallThrough) {
         SceneObject& floor = place(w, "floor", {0, -0.5f, 0});
         auto& collider = floor.add<BoxCollider>(Vec3{10, 1, 10});
         if (hide) floor.setShown(false);
-        else collider.enabled = false;
+        else collider.setEnabled(false);
         SceneObject& crate = place(w, "crate", {0, 1, 0});
         crate.add<SphereCollider>(0.5f);
         crate.add<RigidBody>();
@@ -356,7 +356,7 @@ TEST(PhysicsRaycast, HitsOnlyMaskedLayersWithinLength) {
     pill.transform().setAngles({90, 0, 0});
     pill.setLayer(10);
     SceneObject& pole = kinematicBox(w, "pole", {0, 0, 7});
-    pole.get<BoxCollider>()->center = {0, 10, 0};  // out of the ray's way
+    pole.get<BoxCollider>()->setCenter({0, 10, 0});  // out of the ray's way
     SceneObject& arm = w.create("arm", &pole);
     arm.transform().setLocalPosition({0, 0, 0});
     arm.add<BoxCollider>(Vec3{1, 1, 1});
@@ -524,24 +524,24 @@ TEST(PhysicsRaycast, SeesEveryChangeToAColliderItsObjectOrItsAncestors) {
     for (const Case& c : std::vector<Case>{
              {"as built", [] {}, 4},
              {"parent moved aside", [&] { shelf.transform().translate({5, 0, 0}); }, -1},
-             {"disabled aside", [&] { box.enabled = false; }, -1},
-             {"enabled aside", [&] { box.enabled = true; }, -1},
+             {"disabled aside", [&] { box.setEnabled(false); }, -1},
+             {"enabled aside", [&] { box.setEnabled(true); }, -1},
              {"parent moved back", [&] { shelf.transform().translate({-5, 0, 0}); }, 4},
              {"parent moved", [&] { shelf.transform().translate({0, 0, 3}); }, 7},
-             {"disabled", [&] { box.enabled = false; }, -1},
+             {"disabled", [&] { box.setEnabled(false); }, -1},
              {"parent moved while disabled", [&] { shelf.transform().translate({0, 0, 1}); }, -1},
-             {"enabled again", [&] { box.enabled = true; }, 8},
+             {"enabled again", [&] { box.setEnabled(true); }, 8},
              {"parent hidden", [&] { shelf.setShown(false); }, -1},
              {"parent moved while hidden", [&] { shelf.transform().translate({0, 0, -2}); }, -1},
              {"parent shown again", [&] { shelf.setShown(true); }, 6},
              {"parent hidden again", [&] { shelf.setShown(false); }, -1},
-             {"grown while hidden", [&] { box.size = {2, 2, 4}; }, -1},
+             {"grown while hidden", [&] { box.setSize({2, 2, 4}); }, -1},
              {"shown grown", [&] { shelf.setShown(true); }, 5},
-             {"grown", [&] { box.size = {2, 2, 4}; }, 5},
-             {"centre moved", [&] { box.center = {0, 0, 1}; }, 6},
+             {"grown", [&] { box.setSize({2, 2, 4}); }, 5},
+             {"centre moved", [&] { box.setCenter({0, 0, 1}); }, 6},
              {"parent scaled", [&] { shelf.transform().setLocalScale({1, 1, 0.5f}); }, 6.5f},
-             {"made a zone", [&] { box.isTrigger = true; }, -1},
-             {"solid again", [&] { box.isTrigger = false; }, 6.5f},
+             {"made a zone", [&] { box.setTrigger(true); }, -1},
+             {"solid again", [&] { box.setTrigger(false); }, 6.5f},
              {"carried by a body", [&] { body(shelf, true); }, 6.5f},
              {"body moved", [&] { shelf.transform().translate({0, 0, 1}); }, 7.5f},
              {"body taken off", [&] { shelf.remove(*shelf.get<RigidBody>()); }, 7.5f},

@@ -21,12 +21,12 @@ struct DoorWorld {
     zb::SceneObject& doorObject = w.create("Door");
     zb::Animator& anim = doorObject.add<zb::Animator>();
 
-    DoorWorld() { doorObject.add<zb::BoxCollider>(zb::Vec3{2, 2, 3}, true).center = {0, 1, 0}; }
+    DoorWorld() { doorObject.add<zb::BoxCollider>(zb::Vec3{2, 2, 3}, true).setCenter({0, 1, 0}); }
     zb::SceneObject& body(const std::string& tag, bool kinematic = true) {
         zb::SceneObject& b = w.create(tag.empty() ? "Bus" : tag);
         b.setTag(tag);
         b.transform().setPosition({0, 0, -5});
-        b.add<zb::CapsuleCollider>(0.3f, 1.2f).center = {0, 0.6f, 0};
+        b.add<zb::CapsuleCollider>(0.3f, 1.2f).setCenter({0, 0.6f, 0});
         auto& rb = b.add<zb::RigidBody>();
         rb.isKinematic = kinematic;
         rb.useGravity = false;

@@ -182,7 +182,7 @@ TEST(MainScene, LevelRootsHoldTheirGoalChainAndKids) {
             EXPECT_EQ(goal.shown(), g == 0) << goal.name();
             if (goal.tag() == "KidPick") ++stops;
             if (auto* trigger = goal.get<Collider>()) {
-                EXPECT_TRUE(trigger->isTrigger) << goal.name();
+                EXPECT_TRUE(trigger->isTrigger()) << goal.name();
             }
         }
         EXPECT_EQ(kids->transform().childCount(), stops);
@@ -671,9 +671,9 @@ namespace {
 const SceneObject* wallAround(const World& w, Vec3 point, float margin) {
     for (const auto& o : w.objects()) {
         const auto* box = o->get<BoxCollider>();
-        if (!box || box->isTrigger || o->layer() != mainscene::kSceneryLayer || !o->shownInHierarchy()) continue;
-        Vec3 local = o->transform().rotation().inverse() * (point - o->transform().position()) - box->center;
-        Vec3 half = box->size * 0.5f;
+        if (!box || box->isTrigger() || o->layer() != mainscene::kSceneryLayer || !o->shownInHierarchy()) continue;
+        Vec3 local = o->transform().rotation().inverse() * (point - o->transform().position()) - box->center();
+        Vec3 half = box->size() * 0.5f;
         if (std::abs(local.x) < half.x + margin && std::abs(local.y) < half.y + margin &&
             std::abs(local.z) < half.z + margin)
             return o.get();

@@ -19,12 +19,17 @@ void Transform::refresh() const {
     stale_ = false;
 }
 
-void Transform::moved() {
-    if (stale_) return;
+// Marks its subtree stale and tells the watchers; a stale subtree whose watchers all said they
+// will read the pose again has nothing more to hear (a stale transform's descendants are stale).
+bool Transform::changed(const Transform& origin, bool poseOnly) {
+    if (stale_ && heard_) return true;
+    if (!stale_) ++revision_;
     stale_ = true;
-    ++revision_;
-    for (bool* changed : watchers_) *changed = true;
-    for (SceneObject* c : children_) c->transform().moved();
+    bool heard = true;
+    for (Watcher* w : watchers_) heard &= w->placeMayHaveChanged(origin, poseOnly);
+    for (SceneObject* c : children_) heard &= c->transform().changed(origin, poseOnly);
+    heard_ = heard;
+    return heard;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

@@ -25,13 +25,13 @@ public:
     void setLocalPosition(Vec3 p) {
         if (sameBits(p, localPosition_)) return;
         localPosition_ = p;
-        moved();
+        moved(true);
     }
     void setLocalRotation(Quat r) {
         r = r.normalized();
         if (sameBits(r, localRotation_)) return;
         localRotation_ = r;
-        moved();
+        moved(true);
     }
     void setLocalScale(Vec3 s) {
         if (sameBits(s, localScale_)) return;
@@ -76,11 +76,21 @@ public:
         return revision_;
     }
 
-    // Raises the flag whenever the revision changes, for a cache that would rather not read the
-    // transform to learn that nothing changed; it lowers the flag itself and reads the pose
-    // after, so that the next change raises it again. Whoever watches stops before it goes.
-    void watch(bool& changed) { watchers_.push_back(&changed); }
-    void unwatch(bool& changed) { std::erase(watchers_, &changed); }
+    // Told whenever the revision changes, for a cache that would rather not read the transform to
+    // learn that nothing changed. `origin` is the transform whose own change it is (this one or an
+    // ancestor); `poseOnly` when that change only moved or turned it. A watcher answers whether it
+    // will read the pose again: one that does lowers its mark first, so that the next change tells
+    // it again; one that lets the change pass is told of later ones too, each a walk of the subtree.
+    // Whoever watches stops before it goes.
+    class Watcher {
+    public:
+        virtual bool placeMayHaveChanged(const Transform& origin, bool poseOnly) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+    void watch(Watcher& w) { watchers_.push_back(&w); }
+    void unwatch(Watcher& w) { std::erase(watchers_, &w); }
 
 private:
     friend class SceneObject;
@@ -100,8 +110,8 @@ private:
         using Words = std::array<uint32_t, sizeof(T) / 4>;
         return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
     }
-    // Marks its subtree stale; a stale transform's descendants are all stale already.
-    void moved();
+    void moved(bool poseOnly = false) { changed(*this, poseOnly); }
+    bool changed(const Transform& origin, bool poseOnly);
 
     SceneObject& owner_;
     Vec3 localPosition_{};
@@ -109,9 +119,10 @@ private:
     Vec3 localScale_ = Vec3::one();
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
-    std::vector<bool*> watchers_;
+    std::vector<Watcher*> watchers_;
     mutable WorldPose pose_;
     mutable bool stale_ = false;
+    bool heard_ = false;  // stale, and every watcher below will read the pose again
     uint64_t revision_ = 0;
 };
 

@@ -28,17 +28,17 @@ ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 worldScale) {
     Vec3 s = absolute(worldScale);
     switch (kind) {
         case ShapeKind::Box: {
-            Vec3 half = static_cast<const BoxCollider&>(c).size.scaled(s) * 0.5f;
+            Vec3 half = static_cast<const BoxCollider&>(c).size().scaled(s) * 0.5f;
             return {kind, {std::max(half.x, kMinSize), std::max(half.y, kMinSize), std::max(half.z, kMinSize)}};
         }
         case ShapeKind::Sphere: {
-            float r = static_cast<const SphereCollider&>(c).radius * std::max({s.x, s.y, s.z});
+            float r = static_cast<const SphereCollider&>(c).radius() * std::max({s.x, s.y, s.z});
             return {kind, {std::max(r, kMinSize), 0, 0}};
         }
         case ShapeKind::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
-            float r = std::max(cap.radius * std::max(s.x, s.z), kMinSize);
-            return {kind, {r, std::max(cap.height * s.y, 2 * r), 0}};
+            float r = std::max(cap.radius() * std::max(s.x, s.z), kMinSize);
+            return {kind, {r, std::max(cap.height() * s.y, 2 * r), 0}};
         }
         case ShapeKind::Terrain: {
             const Terrain* t = static_cast<const TerrainCollider&>(c).terrain();
@@ -71,11 +71,18 @@ Vec3 shapeOffsetOf(const ShapeKey& key, const Collider& c) {
     return key.kind == ShapeKind::Terrain ? static_cast<const TerrainCollider&>(c).shapeMiddle() : Vec3{};
 }
 
-ColliderEntry::ColliderEntry(Collider& c, uint64_t n) : Proxy{false}, collider(&c), kind(kindOf(c)), serial(n) {
-    c.transform().watch(placeChanged);
+ColliderEntry::ColliderEntry(Collider& c, uint64_t n, std::vector<ColliderEntry*>& raisedOnes)
+    : Proxy{false}, collider(&c), kind(kindOf(c)), queue(&raisedOnes), serial(n) {
+    queue->push_back(this);
+    c.entry_ = this;
+    c.transform().watch(*this);
 }
 
-ColliderEntry::~ColliderEntry() { collider->transform().unwatch(placeChanged); }
+ColliderEntry::~ColliderEntry() {
+    collider->transform().unwatch(*this);
+    collider->entry_ = nullptr;
+    if (raised) std::erase(*queue, this);
+}
 
 PhysicsBody::PhysicsBody(RigidBody& r) : Proxy{true}, rb(&r) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get());

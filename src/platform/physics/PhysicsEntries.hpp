@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Transform.hpp"
 #include "platform/math/Quat.hpp"
 #include "platform/math/Vec3.hpp"
 #include "platform/physics/Collider.hpp"
@@ -38,21 +39,6 @@ struct ShapeKey {
 };
 
 ShapeKey shapeKeyOf(ShapeKind kind, const Collider& c, Vec3 worldScale);
-// A shape's own size fields (box size; sphere radius; capsule radius and height); a terrain's
-// key, which changes with its heights. Inline: every collider is asked every step.
-inline Vec3 shapeFieldsOf(ShapeKind kind, const Collider& c) {
-    switch (kind) {
-        case ShapeKind::Box: return static_cast<const BoxCollider&>(c).size;
-        case ShapeKind::Sphere: return {static_cast<const SphereCollider&>(c).radius, 0, 0};
-        case ShapeKind::Capsule: {
-            const auto& cap = static_cast<const CapsuleCollider&>(c);
-            return {cap.radius, cap.height, 0};
-        }
-        case ShapeKind::Terrain: return shapeKeyOf(kind, c, {}).dims;
-        case ShapeKind::None: break;
-    }
-    return {};
-}
 std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key, const Collider& c);
 // Where the shape's own origin stands in the collider's frame: a terrain's height field is
 // centred on its middle.
@@ -64,39 +50,50 @@ struct Proxy {
     bool isBody;
 };
 
-struct ColliderEntry : Proxy {
-    ColliderEntry(Collider& c, uint64_t n);
+struct ColliderEntry;
+
+// A collider's shape placed in its body's frame (the body object's pose, unscaled).
+struct Part {
+    ColliderEntry* entry;
+    btCollisionShape* shape;
+    Vec3 position;
+    Quat rotation;
+    bool operator==(const Part& o) const {
+        return entry == o.entry && shape == o.shape && position == o.position && same(rotation, o.rotation);
+    }
+};
+
+struct ColliderEntry : Proxy, Transform::Watcher {
+    // Joins `raised`, the colliders to read at the next sync, as each is raised.
+    ColliderEntry(Collider& c, uint64_t n, std::vector<ColliderEntry*>& raisedOnes);
     ~ColliderEntry();
     ColliderEntry(const ColliderEntry&) = delete;
     ColliderEntry& operator=(const ColliderEntry&) = delete;
+    // Its collider or the place of its object changed (moved, re-parented, shown, hidden or
+    // doomed, itself or an ancestor): the next sync reads it. The others are not looked at.
+    void raise() {
+        if (raised) return;
+        raised = true;
+        queue->push_back(this);
+    }
+    bool placeMayHaveChanged(const Transform&, bool) override {
+        raise();
+        return true;
+    }
+    // Whether its shape is in its owner's compound, as of its last sync.
+    bool isPart() const { return active && owner && !zone; }
     Collider* collider;
     ShapeKind kind;
-    // Raised by its object's transform whenever its place may have changed (moved, re-parented,
-    // shown, hidden or doomed, itself or an ancestor), so that an unmoved one is not read.
-    bool placeChanged = true;
+    bool raised = true;
+    std::vector<ColliderEntry*>* queue;
     bool active = false;  // took part at the last sync
     bool hidden = false;  // its object, or an ancestor, was hidden or doomed at the last sync
     bool zone = false;
     bool inWorld = false;
-    // What else its last sync read; with its place unchanged, the same again means the same
-    // outcome, so most colliders, which never move, cost a few comparisons a step.
-    struct Inputs {
-        uint64_t bodies = UINT64_MAX;  // the registered bodies' revision
-        Vec3 center{};
-        Vec3 fields{};
-        bool enabled = false;
-        bool trigger = false;
-        static Inputs of(uint64_t bodies, const Collider& c, ShapeKind kind) {
-            return {bodies, c.center, shapeFieldsOf(kind, c), c.enabled, c.isTrigger};
-        }
-        // Bit for bit: a NaN set once is not a change every step.
-        bool matches(uint64_t bodiesNow, const Collider& c, ShapeKind kind) const {
-            return bodies == bodiesNow && enabled == c.enabled && trigger == c.isTrigger && sameBits(center, c.center) &&
-                   sameBits(fields, shapeFieldsOf(kind, c));
-        }
-    } seen;
+    ShapeKey heightsSeen;           // a terrain's key at its last sync, as its heights are its own
     PhysicsBody* owner = nullptr;   // the rigid body it moves with
     PhysicsBody* partOf = nullptr;  // the body whose compound holds its shape
+    Part part{};                    // its place on its owner, as last handed over
     uint64_t serial;                // registration order: stable keys and a deterministic event order
     std::unique_ptr<btCollisionShape> shape;
     ShapeKey key;
@@ -112,17 +109,6 @@ struct ColliderEntry : Proxy {
     Vec3 shapeOffset{};  // shapeOffsetOf its shape
 };
 
-// A collider's shape placed in its body's frame (the body object's pose, unscaled).
-struct Part {
-    ColliderEntry* entry;
-    btCollisionShape* shape;
-    Vec3 position;
-    Quat rotation;
-    bool operator==(const Part& o) const {
-        return entry == o.entry && shape == o.shape && position == o.position && same(rotation, o.rotation);
-    }
-};
-
 struct PhysicsBody : Proxy {
     explicit PhysicsBody(RigidBody& r);
     RigidBody* rb;
@@ -133,6 +119,7 @@ struct PhysicsBody : Proxy {
     bool kinematic = false;
     float mass = -1;
     std::vector<Part> parts, nextParts;
+    bool partsChanged = false;  // a collider joined, left or changed its part: gather them again
     // The pose last written to the transform: a different one means scene code moved the body.
     bool placed = false;
     Vec3 writtenPosition;

@@ -145,22 +145,37 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // --- reading the scene before a step ---
     void sync() {
-        for (auto& b : bodies) {
-            b->active = takesPart(b->rb->object());
-            b->nextParts.clear();
+        for (auto& b : bodies) b->active = takesPart(b->rb->object());
+        if (indexedRevision != bodiesRevision) {
+            indexBodies();
+            for (auto& e : colliders) e->raise();  // which body carries each may have changed
         }
-        if (indexedRevision != bodiesRevision) indexBodies();
-        // Most colliders never move nor change: a few comparisons each, without a call. A hidden
-        // one's fields count only once it is shown, which raises its flag.
-        for (auto& e : colliders) {
-            if (e->placeChanged || (!e->hidden && !e->seen.matches(bodiesRevision, *e->collider, e->kind))) syncAndWake(*e);
-            else repeatSync(*e);
-        }
+        for (ColliderEntry* e : grounds)
+            if (!e->hidden && !(e->heightsSeen == shapeKeyOf(e->kind, *e->collider, {}))) e->raise();
+        if (!raised.empty()) syncRaised();
         for (auto& b : bodies) syncBody(*b);
         if (!disturbed.empty()) wakeDisturbed();
         retired.clear();
         syncedFrame = world.time().frameCount;
         bodyBoxesStale = true;
+    }
+
+    // In registration order, as what Bullet makes of its objects depends on the order they came in.
+    void syncRaised() {
+        syncing.swap(raised);
+        std::sort(syncing.begin(), syncing.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; });
+        for (ColliderEntry* e : syncing) resync(*e);
+        syncing.clear();
+    }
+
+    // A body whose parts a collider joined, left or changed gathers them again.
+    void resync(ColliderEntry& e) {
+        PhysicsBody* was = e.isPart() ? e.owner : nullptr;
+        const Part before = e.part;
+        syncAndWake(e);
+        PhysicsBody* now = e.isPart() ? e.owner : nullptr;
+        if (was && (was != now || !(before == e.part))) was->partsChanged = true;
+        if (now && now != was) now->partsChanged = true;
     }
 
     // A body's object never changes, so the index changes only as bodies come and go.
@@ -235,11 +250,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         Collider& c = *e.collider;
         SceneObject& obj = c.object();
         const Transform& t = obj.transform();
-        t.position();  // a fresh pose, so that the next change raises the flag again
-        e.placeChanged = false;
-        e.seen = ColliderEntry::Inputs::of(bodiesRevision, c, e.kind);
+        t.position();  // a fresh pose, so that the next change raises it again
+        e.raised = false;
+        if (e.kind == ShapeKind::Terrain) e.heightsSeen = shapeKeyOf(e.kind, c, {});
         e.hidden = !takesPart(obj);
-        e.active = e.kind != ShapeKind::None && c.enabled && !e.hidden;
+        e.active = e.kind != ShapeKind::None && c.enabled() && !e.hidden;
         if (!e.active) return leaveWorld(e);
         ShapeKey key = shapeKeyOf(e.kind, c, t.worldScale());
         if (!e.shape || !(key == e.key)) {
@@ -252,14 +267,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
         PhysicsBody* owner = bodyCarrying(obj);
         if (owner && e.kind == ShapeKind::Terrain) return leaveWorld(e);  // ground never moves
-        if (owner != e.owner || c.isTrigger != e.zone) {
+        if (owner != e.owner || c.isTrigger() != e.zone) {
             leaveWorld(e);
             e.owner = owner;
-            e.zone = c.isTrigger;
+            e.zone = c.isTrigger();
         }
         if (owner && !e.zone) {
             leaveWorld(e);
-            owner->nextParts.push_back(partOf(e, *owner));
+            e.part = partOf(e, *owner);
             return;
         }
         if (owner) {
@@ -269,7 +284,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
         Quat rotation = t.rotation();
         Vec3 position = t.position();
-        if (c.center != Vec3::zero()) position += rotation * c.center.scaled(t.worldScale());
+        if (c.center() != Vec3::zero()) position += rotation * c.center().scaled(t.worldScale());
         if (!e.inWorld || !(position == e.position) || !same(rotation, e.rotation)) {
             const Vec3 origin = e.shapeOffset == Vec3::zero() ? position : position + rotation * e.shapeOffset;
             e.object->setWorldTransform(btTransform(bt(rotation), bt(origin)));
@@ -281,12 +296,6 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (e.inWorld && !e.zone) fixed.moved(e);
         }
         if (!e.inWorld) enterWorld(e);
-    }
-
-    // What the last sync did for a collider whose inputs are unchanged: only a body's part is
-    // handed over again, as the body's parts are gathered afresh each sync.
-    void repeatSync(ColliderEntry& e) {
-        if (e.active && e.owner && !e.zone) e.owner->nextParts.push_back(partOf(e, *e.owner));
     }
 
     // Collider::attachedRigidBody over the registered bodies, without a cast per component.
@@ -302,7 +311,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // Walks the local transforms up to the body's object, so that an unmoved part compares equal.
     static Part partOf(ColliderEntry& e, PhysicsBody& b) {
-        Vec3 position = e.collider->center;
+        Vec3 position = e.collider->center();
         Quat rotation;
         const SceneObject* bodyObject = &b.rb->object();
         for (const SceneObject* o = &e.collider->object(); o != bodyObject; o = o->parent()) {
@@ -315,7 +324,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     void syncBody(PhysicsBody& b) {
         RigidBody& rb = *b.rb;
-        bool rebuild = !(b.nextParts == b.parts);
+        bool rebuild = b.partsChanged && gatherParts(b);
         bool kinematicChanged = rb.isKinematic != b.kinematic;
         if (rebuild || kinematicChanged || !b.active) leaveWorld(b);
         if (rebuild) {
@@ -357,6 +366,15 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         b.body->setAngularFactor(rb.freezeRotation ? 0 : 1);
         if (rb.freezeRotation) b.body->setAngularVelocity({0, 0, 0});
         if (wake) b.body->activate();
+    }
+
+    // Whether they differ from those in its compound.
+    bool gatherParts(PhysicsBody& b) {
+        b.partsChanged = false;
+        b.nextParts.clear();
+        for (auto& e : colliders)
+            if (e->owner == &b && e->isPart()) b.nextParts.push_back(e->part);
+        return !(b.nextParts == b.parts);
     }
 
     static bool movedByScene(const PhysicsBody& b, const Transform& t) {
@@ -540,7 +558,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     BulletWorld dynamics{&dispatcher, &broadphase, &solver, &config, fixedInWorld};
+    std::vector<ColliderEntry*> raised, syncing;             // colliders to read at the next sync
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
+    std::vector<ColliderEntry*> grounds;                    // the terrain ones
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     FixedColliderGrid fixed;  // what rays look through, besides the bodies
     std::vector<std::pair<const SceneObject*, PhysicsBody*>> bodyIndex;  // by object
@@ -581,9 +601,11 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float l
 }
 
 void PhysicsWorld::add(Collider& collider) {
-    impl_->colliders.push_back(std::make_unique<ColliderEntry>(collider, impl_->nextSerial++));
-    ColliderEntry& e = *impl_->colliders.back();
+    Impl& m = *impl_;
+    m.colliders.push_back(std::make_unique<ColliderEntry>(collider, m.nextSerial++, m.raised));
+    ColliderEntry& e = *m.colliders.back();
     e.object->setUserPointer(static_cast<Proxy*>(&e));
+    if (e.kind == ShapeKind::Terrain) m.grounds.push_back(&e);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -603,6 +625,7 @@ void PhysicsWorld::remove(Collider& collider) {
         if (wasIn) m.enterWorld(*b);
     }
     std::erase_if(m.touching, [&](const Touch& t) { return t.a == &e || t.b == &e; });
+    std::erase(m.grounds, &e);
     m.colliders.erase(it);
 }
 

@@ -139,7 +139,7 @@ Vec3 TerrainCollider::shapeMiddle() const {
 std::optional<TerrainData::Hit> TerrainCollider::raycast(Vec3 origin, Vec3 direction, float maxDistance) const {
     const Terrain* t = terrain();
     if (!t) return std::nullopt;
-    return t->terrainData().raycast(origin + center, direction, maxDistance);
+    return t->terrainData().raycast(origin + center(), direction, maxDistance);
 }
 
 }  // namespace zb
