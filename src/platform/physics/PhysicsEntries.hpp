@@ -127,6 +127,7 @@ struct PhysicsBody : Proxy {
     btVector3 eventVelocity{0, 0, 0};  // its velocity going into the step, for collision events
     Bounds rayBox{};                   // where rays look for it: its box as it last moved or changed
     bool gravity = true, freezeRotation = false;  // as last read, to wake it when they change
+    bool settingsApplied = false;                  // given to Bullet at least once
     bool resting = false;                          // asleep after the last step, its pose written
     bool zonesAwake = true;                        // as its zones were last set
 };

@@ -357,15 +357,24 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             wake = true;
         }
         if (!b.inWorld) enterWorld(b);
-        wake |= b.gravity != rb.useGravity || b.freezeRotation != rb.freezeRotation;
+        const bool settingsChanged = b.gravity != rb.useGravity || b.freezeRotation != rb.freezeRotation;
+        wake |= settingsChanged;
+        if (settingsChanged || kinematicChanged || !b.settingsApplied) applySettings(b);
+        if (rb.freezeRotation) b.body->setAngularVelocity({0, 0, 0});
+        if (wake) b.body->activate();
+    }
+
+    // Gravity and turning as the rigid body asks; Bullet keeps them until they change, the world's
+    // gravity given again to a dynamic body entering it being the same.
+    static void applySettings(PhysicsBody& b) {
+        const RigidBody& rb = *b.rb;
         b.gravity = rb.useGravity;
         b.freezeRotation = rb.freezeRotation;
+        b.settingsApplied = true;
         b.body->setGravity(rb.useGravity && !b.kinematic ? btVector3(0, kGravity, 0) : btVector3(0, 0, 0));
         int flags = b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
         b.body->setFlags(rb.useGravity ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
         b.body->setAngularFactor(rb.freezeRotation ? 0 : 1);
-        if (rb.freezeRotation) b.body->setAngularVelocity({0, 0, 0});
-        if (wake) b.body->activate();
     }
 
     // Whether they differ from those in its compound.
