@@ -103,6 +103,34 @@ TEST(CoreTransform, RevisionChangesWithEveryChangeAboveIt) {
     }
 }
 
+// A watcher may let a change pass without reading the pose (a cache that does not depend on
+// it); it is still told of every later one, above it or on it, with where each began and whether
+// it only moved or turned.
+TEST(CoreTransform, AWatcherThatLetsAChangePassHearsTheNextOnes) {
+    World w;
+    SceneObject& root = w.create("root");
+    SceneObject& mid = w.create("mid", &root);
+    SceneObject& leaf = w.create("leaf", &mid);
+    struct Listener : Transform::Watcher {
+        std::vector<std::pair<const Transform*, bool>> heard;
+        bool placeMayHaveChanged(const Transform& origin, bool poseOnly) override {
+            heard.emplace_back(&origin, poseOnly);
+            return false;
+        }
+    } listener;
+    leaf.transform().watch(listener);
+    leaf.transform().position();  // from a fresh pose on, every change is told
+    root.transform().setLocalPosition({1, 0, 0});
+    mid.transform().setLocalPosition({0, 1, 0});
+    root.transform().setPose({2, 0, 0}, Quat::euler({0, 90, 0}));
+    leaf.transform().setLocalScale({2, 2, 2});
+    mid.setShown(false);
+    leaf.transform().unwatch(listener);
+    const Transform *r = &root.transform(), *m = &mid.transform(), *l = &leaf.transform();
+    EXPECT_EQ(listener.heard, (std::vector<std::pair<const Transform*, bool>>{{r, true}, {m, true}, {r, true}, {l, false}, {m, false}}));
+    EXPECT_NEAR(Vec3::distance(leaf.transform().position(), {2, 1, 0}), 0, 1e-5f);
+}
+
 // Setting what is already there, bit for bit, is no change: a scene that re-places still things
 // every frame leaves the caches of their places alone. The least change still counts.
 TEST(CoreTransform, SettingTheSamePoseIsNoChange) {

@@ -552,3 +552,70 @@ TEST(PhysicsRaycast, SeesEveryChangeToAColliderItsObjectOrItsAncestors) {
         EXPECT_NEAR(distance(), c.distance, 1e-3f);
     }
 }
+
+// A moving body writes its pose back each step, which carries its parts without reading them
+// again; scene code changing a part between steps must still reach the next step's rays.
+TEST(PhysicsRaycast, SeesPartsOfAMovingBodyChangedBetweenItsSteps) {
+    World w;
+    SceneObject& cart = place(w, "cart", {});
+    auto& rb = body(cart, false);
+    SceneObject& plank = w.create("plank", &cart);
+    auto& box = plank.add<BoxCollider>(Vec3::one());
+    SceneObject& trolley = place(w, "trolley", {0, 0, 50});
+    auto& parked = body(trolley, true);
+    run(w, 1);
+    rb.setVelocity({2, 0, 0});
+    // What a ray straight down at this place on the cart meets: 0 none, 1 the plank.
+    auto below = [&](Vec3 onCart, const RigidBody* ignore = nullptr) {
+        auto hit = w.physics().raycast(cart.transform().position() + onCart + Vec3{0, 5, 0}, {0, -1, 0}, 10, ~0u, ignore);
+        return hit && hit->collider == &box ? 1 : 0;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vec3 at;  // on the cart
+        int hit;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"carried", [] {}, {}, 1},
+             {"moved on the cart", [&] { plank.transform().setLocalPosition({0, 0, 3}); }, {0, 0, 3}, 1},
+             {"left its old place", [] {}, {}, 0},
+             {"hidden", [&] { plank.setShown(false); }, {0, 0, 3}, 0},
+             {"moved while hidden", [&] { plank.transform().setLocalPosition({0, 0, -3}); }, {0, 0, -3}, 0},
+             {"shown where it was moved", [&] { plank.setShown(true); }, {0, 0, -3}, 1},
+             {"grown", [&] { box.setSize({5, 1, 1}); }, {2, 0, -3}, 1},
+             {"turned", [&] { plank.transform().setLocalAngles({0, 90, 0}); }, {0, 0, -5}, 1},
+         }) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        w.frame(kStep);
+        EXPECT_EQ(below(c.at), c.hit);
+    }
+    // Moved to another body: found on it, and passed through with it.
+    plank.transform().setParent(&trolley, false);
+    w.frame(kStep);
+    EXPECT_EQ(below({0, 0, -5}), 0);
+    auto onTrolley = w.physics().raycast({0, 5, 45}, {0, -1, 0}, 10, ~0u);
+    ASSERT_TRUE(onTrolley);
+    EXPECT_EQ(onTrolley->collider, &box);
+    EXPECT_EQ(w.physics().raycast({0, 5, 45}, {0, -1, 0}, 10, ~0u, &parked), std::nullopt);
+    EXPECT_NE(w.physics().raycast({0, 5, 45}, {0, -1, 0}, 10, ~0u, &rb), std::nullopt);
+}
+
+// A zone riding a moving body goes where the body goes, and enters what it reaches there.
+TEST(PhysicsZones, AZoneOnAMovingBodyEntersWhatItReaches) {
+    World w;
+    SceneObject& cart = place(w, "cart", {});
+    auto& rb = body(cart, false);
+    SceneObject& sensor = w.create("sensor", &cart);
+    sensor.transform().setLocalPosition({1, 0, 0});
+    sensor.add<BoxCollider>(Vec3::one(), true);
+    auto& log = sensor.add<Recorder>();
+    place(w, "post", {5, 0, 0}).add<BoxCollider>(Vec3::one());
+    run(w, 1);
+    rb.setVelocity({5, 0, 0});
+    run(w, 40);
+    ASSERT_EQ(log.enterX.size(), 1u);
+    // The sensor's side meets the post's once the sensor's middle is a metre short of it.
+    EXPECT_NEAR(log.enterX[0], 4, 0.1f + 5 * kStep);
+}

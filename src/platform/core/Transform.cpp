@@ -19,10 +19,8 @@ void Transform::refresh() const {
     stale_ = false;
 }
 
-// Marks its subtree stale and tells the watchers; a stale subtree whose watchers all said they
-// will read the pose again has nothing more to hear (a stale transform's descendants are stale).
-bool Transform::changed(const Transform& origin, bool poseOnly) {
-    if (stale_ && heard_) return true;
+// Marks its subtree stale and tells the watchers there; whether they all will read the pose again.
+bool Transform::markStale(const Transform& origin, bool poseOnly) {
     if (!stale_) ++revision_;
     stale_ = true;
     bool heard = true;
@@ -48,6 +46,15 @@ void Transform::setPosition(Vec3 world) {
 
 void Transform::setRotation(Quat world) {
     setLocalRotation(parent_ ? parent_->transform().rotation().inverse() * world : world);
+}
+
+void Transform::setPose(Vec3 position, Quat rotation) {
+    Vec3 p = parent_ ? parent_->transform().inverseTransformPoint(position) : position;
+    Quat r = (parent_ ? parent_->transform().rotation().inverse() * rotation : rotation).normalized();
+    if (sameBits(p, localPosition_) && sameBits(r, localRotation_)) return;
+    localPosition_ = p;
+    localRotation_ = r;
+    moved(true);
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {

@@ -47,6 +47,8 @@ public:
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     void setAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+    // Both at once: one change for its watchers, not two.
+    void setPose(Vec3 position, Quat rotation);
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
@@ -76,12 +78,12 @@ public:
         return revision_;
     }
 
-    // Told whenever the revision changes, for a cache that would rather not read the transform to
-    // learn that nothing changed. `origin` is the transform whose own change it is (this one or an
-    // ancestor); `poseOnly` when that change only moved or turned it. A watcher answers whether it
-    // will read the pose again: one that does lowers its mark first, so that the next change tells
-    // it again; one that lets the change pass is told of later ones too, each a walk of the subtree.
-    // Whoever watches stops before it goes.
+    // Told of changes to the world pose (see revision) from the first one after the pose was
+    // read, for a cache that would rather not read the transform to learn that nothing changed.
+    // `origin` is the transform whose own change it is (this one or an ancestor); `poseOnly` when
+    // that change only moved or turned it. A watcher answers whether it will read the pose again:
+    // one that will is not told again until it has; one that lets the change pass is told of the
+    // next ones too, each a walk of the subtree. Whoever watches stops before it goes.
     class Watcher {
     public:
         virtual bool placeMayHaveChanged(const Transform& origin, bool poseOnly) = 0;
@@ -111,7 +113,10 @@ private:
         return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
     }
     void moved(bool poseOnly = false) { changed(*this, poseOnly); }
-    bool changed(const Transform& origin, bool poseOnly);
+    // A stale subtree whose watchers all said they will read the pose again has nothing more to
+    // hear (a stale transform's descendants are stale): most of those a move reaches, at no call.
+    bool changed(const Transform& origin, bool poseOnly) { return (stale_ && heard_) || markStale(origin, poseOnly); }
+    bool markStale(const Transform& origin, bool poseOnly);
 
     SceneObject& owner_;
     Vec3 localPosition_{};

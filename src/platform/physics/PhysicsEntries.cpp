@@ -71,9 +71,9 @@ Vec3 shapeOffsetOf(const ShapeKey& key, const Collider& c) {
     return key.kind == ShapeKind::Terrain ? static_cast<const TerrainCollider&>(c).shapeMiddle() : Vec3{};
 }
 
-ColliderEntry::ColliderEntry(Collider& c, uint64_t n, std::vector<ColliderEntry*>& raisedOnes)
-    : Proxy{false}, collider(&c), kind(kindOf(c)), queue(&raisedOnes), serial(n) {
-    queue->push_back(this);
+ColliderEntry::ColliderEntry(Collider& c, uint64_t n, Notices& heard)
+    : Proxy{false}, collider(&c), kind(kindOf(c)), notices(&heard), serial(n) {
+    notices->raised.push_back(this);
     c.entry_ = this;
     c.transform().watch(*this);
 }
@@ -81,7 +81,20 @@ ColliderEntry::ColliderEntry(Collider& c, uint64_t n, std::vector<ColliderEntry*
 ColliderEntry::~ColliderEntry() {
     collider->transform().unwatch(*this);
     collider->entry_ = nullptr;
-    if (raised) std::erase(*queue, this);
+    if (raised) std::erase(notices->raised, this);
+    if (carried) std::erase(notices->carried, this);
+}
+
+bool ColliderEntry::placeMayHaveChanged(const Transform& origin, bool poseOnly) {
+    if (poseOnly && !raised && active && owner && &owner->rb->object().transform() == &origin) {
+        if (zone && !carried) {
+            carried = true;
+            notices->carried.push_back(this);
+        }
+        return false;
+    }
+    raise();
+    return true;
 }
 
 PhysicsBody::PhysicsBody(RigidBody& r) : Proxy{true}, rb(&r) {

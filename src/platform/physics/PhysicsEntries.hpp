@@ -63,9 +63,13 @@ struct Part {
     }
 };
 
+// The colliders the next sync visits: those to read afresh, and zones carried by their body.
+struct Notices {
+    std::vector<ColliderEntry*> raised, carried;
+};
+
 struct ColliderEntry : Proxy, Transform::Watcher {
-    // Joins `raised`, the colliders to read at the next sync, as each is raised.
-    ColliderEntry(Collider& c, uint64_t n, std::vector<ColliderEntry*>& raisedOnes);
+    ColliderEntry(Collider& c, uint64_t n, Notices& notices);
     ~ColliderEntry();
     ColliderEntry(const ColliderEntry&) = delete;
     ColliderEntry& operator=(const ColliderEntry&) = delete;
@@ -74,18 +78,18 @@ struct ColliderEntry : Proxy, Transform::Watcher {
     void raise() {
         if (raised) return;
         raised = true;
-        queue->push_back(this);
+        notices->raised.push_back(this);
     }
-    bool placeMayHaveChanged(const Transform&, bool) override {
-        raise();
-        return true;
-    }
+    // Its body's own move carries it, its place on the body unchanged: a part goes with the body
+    // as it is; a zone, its own Bullet object, is taken along at the next sync.
+    bool placeMayHaveChanged(const Transform& origin, bool poseOnly) override;
     // Whether its shape is in its owner's compound, as of its last sync.
     bool isPart() const { return active && owner && !zone; }
     Collider* collider;
     ShapeKind kind;
     bool raised = true;
-    std::vector<ColliderEntry*>* queue;
+    bool carried = false;
+    Notices* notices;
     bool active = false;  // took part at the last sync
     bool hidden = false;  // its object, or an ancestor, was hidden or doomed at the last sync
     bool zone = false;

@@ -152,7 +152,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
         for (ColliderEntry* e : grounds)
             if (!e->hidden && !(e->heightsSeen == shapeKeyOf(e->kind, *e->collider, {}))) e->raise();
-        if (!raised.empty()) syncRaised();
+        if (!notices.carried.empty()) followBodies();
+        if (!notices.raised.empty()) syncRaised();
         for (auto& b : bodies) syncBody(*b);
         if (!disturbed.empty()) wakeDisturbed();
         retired.clear();
@@ -162,10 +163,22 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // In registration order, as what Bullet makes of its objects depends on the order they came in.
     void syncRaised() {
-        syncing.swap(raised);
+        syncing.swap(notices.raised);
         std::sort(syncing.begin(), syncing.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; });
         for (ColliderEntry* e : syncing) resync(*e);
         syncing.clear();
+    }
+
+    // Zones whose body moved, unchanged on it, are taken along without reading their transforms
+    // (the ones raised since are read in full).
+    void followBodies() {
+        for (ColliderEntry* e : notices.carried) {
+            e->carried = false;
+            if (e->raised || !e->owner || !e->inWorld) continue;
+            const Transform& t = e->owner->rb->object().transform();
+            place(*e, t.position() + t.rotation() * e->ridePosition, t.rotation() * e->rideRotation);
+        }
+        notices.carried.clear();
     }
 
     // A body whose parts a collider joined, left or changed gathers them again.
@@ -285,6 +298,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         Quat rotation = t.rotation();
         Vec3 position = t.position();
         if (c.center() != Vec3::zero()) position += rotation * c.center().scaled(t.worldScale());
+        place(e, position, rotation);
+    }
+
+    // Its own Bullet object at this pose, in Bullet's world.
+    void place(ColliderEntry& e, Vec3 position, Quat rotation) {
         if (!e.inWorld || !(position == e.position) || !same(rotation, e.rotation)) {
             const Vec3 origin = e.shapeOffset == Vec3::zero() ? position : position + rotation * e.shapeOffset;
             e.object->setWorldTransform(btTransform(bt(rotation), bt(origin)));
@@ -441,8 +459,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (resting && b->resting) continue;
             Transform& t = b->rb->object().transform();
             const btTransform& pose = b->body->getWorldTransform();
-            t.setPosition(toVec(pose.getOrigin()));
-            t.setRotation(toQuat(pose.getRotation()));
+            t.setPose(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
             b->writtenPosition = t.position();
             b->writtenRotation = t.rotation();
         }
@@ -567,7 +584,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     BulletWorld dynamics{&dispatcher, &broadphase, &solver, &config, fixedInWorld};
-    std::vector<ColliderEntry*> raised, syncing;             // colliders to read at the next sync
+    Notices notices;
+    std::vector<ColliderEntry*> syncing;                    // the raised ones, while a sync reads them
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
     std::vector<ColliderEntry*> grounds;                    // the terrain ones
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
@@ -611,7 +629,7 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float l
 
 void PhysicsWorld::add(Collider& collider) {
     Impl& m = *impl_;
-    m.colliders.push_back(std::make_unique<ColliderEntry>(collider, m.nextSerial++, m.raised));
+    m.colliders.push_back(std::make_unique<ColliderEntry>(collider, m.nextSerial++, m.notices));
     ColliderEntry& e = *m.colliders.back();
     e.object->setUserPointer(static_cast<Proxy*>(&e));
     if (e.kind == ShapeKind::Terrain) m.grounds.push_back(&e);

@@ -21,9 +21,9 @@ struct RayHit {
     float distance = 0;
 };
 
-// The physics of one world, on Bullet. Colliders and rigid bodies register themselves; their
-// fields (sizes, flags, mass) and transforms are read again before every step, so scene code
-// may change them at any time.
+// The physics of one world, on Bullet. Colliders and rigid bodies register themselves; what
+// changed of their fields (sizes, flags, mass) and transforms is read again before the next
+// step, so scene code may change them at any time.
 //
 // Who takes part: a collider that is enabled, on an object shown in the hierarchy and not being
 // destroyed. A solid collider belongs to the nearest rigid body on its object or an ancestor; with
