@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/SceneObject.hpp"
 
@@ -18,4 +20,9 @@ public:
 
 private:
     zb::SceneObject* target() const;
+
+    // What the last turn faced, and the revisions of both poses right after it.
+    zb::Ref<zb::SceneObject> aimed_;
+    uint64_t aimRevision_ = 0;
+    uint64_t ownRevision_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "player/FriendDino.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "levels/GameManager.hpp"
 #include "platform/anim/Animator.hpp"
@@ -39,8 +40,20 @@ void FriendDino::faceEnemy() {
     zb::Vec3 to = Enemy->transform().position() - transform().position();
     to.y = 0;
     if (to.length() < 1e-4f) return;
-    transform().setAngles({0, std::atan2(to.x, to.z) * 180 / 3.14159265f, 0});
+    const Facing wanted{std::atan2(to.x, to.z) * 180 / 3.14159265f, parentRotation(), transform().localRotation()};
+    if (sameBits(wanted, facing_)) return;
+    transform().setAngles({0, wanted.yaw, 0});
+    facing_ = {wanted.yaw, wanted.parentRotation, transform().localRotation()};
 }
+
+// The same heading under the same parent turn, from the rotation that heading gave, would give
+// that rotation again bit for bit: walking straight at a prey keeps it most frames.
+zb::Quat FriendDino::parentRotation() const {
+    const zb::SceneObject* up = transform().parent();
+    return up ? up->transform().rotation() : zb::Quat::identity();
+}
+
+bool FriendDino::sameBits(const Facing& a, const Facing& b) { return std::memcmp(&a, &b, sizeof(Facing)) == 0; }
 
 void FriendDino::attack() {
     if (!Enemy) {

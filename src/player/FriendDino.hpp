@@ -1,6 +1,9 @@
 #pragma once
+#include <cmath>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Coroutine.hpp"
+#include "platform/math/Quat.hpp"
 
 class GameManager;
 
@@ -22,7 +25,15 @@ public:
     void onFrame() override;
 
 private:
+    // A heading set, the parent's turn it was set under and the rotation it left.
+    struct Facing {
+        float yaw = 0;
+        zb::Quat parentRotation{};
+        zb::Quat rotation{};
+    };
     void faceEnemy();
+    zb::Quat parentRotation() const;
+    static bool sameBits(const Facing& a, const Facing& b);
     void attack();
     void walk();
     void knockOut(zb::SceneObject& prey);
@@ -31,4 +42,5 @@ private:
     // The prey whose knock-out is under way: it runs once per prey, not once per frame.
     zb::Ref<zb::SceneObject> knockingOut_;
     bool wonLevel_ = false;  // the win is raised once, when the last prey has fallen
+    Facing facing_{std::nanf(""), {}, {}};  // none set yet
 };

@@ -22,8 +22,19 @@ void OtherPerson::onFrame() {
         self.translate({0, 0, kRunSpeed * world().time().deltaTime});
         self.lookAt(walker->transform().position());
     }
-    if (anim) {
-        anim->setBool("idle", !far);
-        anim->setBool("run", far);
-    }
+    if (zb::Animator* a = anim.get()) showRunning(*a, far);
+}
+
+// A flag already holding the value is left alone, as setBool would: the flags' places are kept,
+// so the frames they hold cost no lookup by name.
+void OtherPerson::showRunning(zb::Animator& a, bool far) {
+    if (flags_.of.get() != &a) flags_ = {a};
+    setFlag(a, flags_.idle, "idle", !far);
+    setFlag(a, flags_.run, "run", far);
+}
+
+void OtherPerson::setFlag(zb::Animator& a, const bool*& place, const char* name, bool value) {
+    if (place && *place == value) return;
+    a.setBool(name, value);
+    place = a.findBool(name);
 }

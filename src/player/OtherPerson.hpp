@@ -13,4 +13,16 @@ public:
 
     void onStart() override;
     void onFrame() override;
+
+private:
+    // Where the animator keeps the two flags, once set.
+    struct Flags {
+        zb::Ref<zb::Animator> of;
+        const bool* idle = nullptr;
+        const bool* run = nullptr;
+    };
+    void showRunning(zb::Animator& a, bool far);
+    static void setFlag(zb::Animator& a, const bool*& place, const char* name, bool value);
+
+    Flags flags_;
 };
