@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "levels/LevelKit.hpp"
 #include "platform/physics/Collider.hpp"
@@ -70,6 +71,39 @@ TEST(Arrow, ATargetAtItsOwnPositionLeavesItsRotation) {
     zb::Quat q = aw.arrowObject.transform().rotation();
     for (float c : {q.x, q.y, q.z, q.w}) EXPECT_FALSE(std::isnan(c));
     EXPECT_NEAR(aw.yaw(), 0, 0.1f);
+}
+
+// Riding a bus, the arrow turns whenever the bus, its target or its own rotation changed, to
+// exactly the rotation a fresh look-at gives; with nothing moved it stays as it is.
+TEST(Arrow, TurnsAfterItsBusOrItsTargetMovedAsAFreshLookAtWould) {
+    ArrowWorld aw;
+    zb::SceneObject& bus = aw.w.create("Bus");
+    aw.arrowObject.transform().setParent(&bus);
+    aw.arrowObject.transform().setLocalPosition({0, 2.6f, 0});
+    zb::SceneObject& bay = aw.tagged("Parking", {3, 0, 10});
+    aw.arrowObject.add<Arrow>();
+    const auto facesTheBay = [&] {
+        zb::SceneObject& probe = aw.w.create("Probe");
+        probe.transform().setParent(&bus, false);
+        probe.transform().setLocalPosition(aw.arrowObject.transform().localPosition());
+        probe.transform().lookAt(bay.transform().position());
+        const zb::Quat want = probe.transform().localRotation(), got = aw.arrowObject.transform().localRotation();
+        aw.w.destroy(probe);
+        return want.x == got.x && want.y == got.y && want.z == got.z && want.w == got.w;
+    };
+    const std::function<void()> moves[] = {
+        [] {},
+        [&] { bay.transform().setPosition({-7, 1, 4}); },
+        [&] { bus.transform().setPosition({2, 0, -3}); },
+        [&] { bus.transform().setAngles({0, 35, 0}); },
+        [&] { aw.arrowObject.transform().setAngles({0, 90, 0}); },
+        [] {},
+    };
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        moves[i]();
+        aw.frames(1);
+        EXPECT_TRUE(facesTheBay()) << "after move " << i;
+    }
 }
 
 // The bus's sensor fails the level on touching the obstacle layer and takes the driving
