@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
@@ -118,6 +120,37 @@ TEST(Terrain, ACrateSettlesOnTheRampAndFallsFreeWhenLifted) {
         EXPECT_LT(crate.transform().position().y, at.y + 3 - 0.1f);
         EXPECT_LT(crate.get<RigidBody>()->velocity().y, -1);
     }
+}
+
+// A zone riding on a body hears the ground where its box goes below the highest corner under it
+// (1.175 m up for the zone's middle), lowered or lifted a centimetre a frame.
+TEST(Terrain, AZoneOnABodyMeetsTheGroundWhereItReachesIt) {
+    struct Log : Behaviour {
+        std::vector<std::string> events;
+        std::vector<float> at;
+        void onZoneEnter(Collider&) override { note("enter"); }
+        void onZoneLeave(Collider&) override { note("leave"); }
+        void note(const char* what) {
+            events.push_back(what);
+            at.push_back(transform().position().y);
+        }
+    };
+    World w;
+    rampTerrain(w);
+    SceneObject& cart = w.create("Cart");
+    auto& rb = cart.add<RigidBody>();
+    rb.isKinematic = true;
+    SceneObject& zone = w.create("Zone", &cart);
+    zone.add<BoxCollider>(Vec3{1, 1, 1}, true);
+    auto& log = zone.add<Log>();
+    for (int k = 0; k <= 200; ++k) {
+        const float down = k <= 100 ? k : 200 - k;
+        cart.transform().setPosition({-6, 1.7f - 0.01f * down, 4});
+        w.frame(0.02f);
+    }
+    ASSERT_EQ(log.events, (std::vector<std::string>{"enter", "leave"}));
+    EXPECT_NEAR(log.at[0], 1.175f, 0.015f);
+    EXPECT_NEAR(log.at[1], 1.175f, 0.015f);
 }
 
 TEST(Terrain, LayerWeightsReadAndWriteByBlock) {

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -16,7 +17,8 @@ public:
 
     void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
         int index = 0;
-        for (btCollisionObject* o : world_.wakeable()) {
+        for (const Wakeable& w : world_.wakeable()) {
+            btCollisionObject* o = w.object;
             if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
             o->setCompanionId(-1);
             o->setHitFraction(1);
@@ -27,7 +29,8 @@ public:
 
     void storeIslandActivationState(btCollisionWorld*) override {
         int index = 0;
-        for (btCollisionObject* o : world_.wakeable()) {
+        for (const Wakeable& w : world_.wakeable()) {
+            btCollisionObject* o = w.object;
             if (o->isStaticOrKinematicObject()) {
                 o->setIslandTag(-1);
                 o->setCompanionId(-2);
@@ -77,14 +80,24 @@ void BulletWorld::removeRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
+namespace {
+
+// Bit for bit, as Bullet's sums would see them.
+template <class T>
+bool same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 // Removing swaps the last object into the gap, so the order is taken again from the world.
-const std::vector<btCollisionObject*>& BulletWorld::wakeable() {
+std::vector<BulletWorld::Wakeable>& BulletWorld::wakeable() {
     if (stale_) {
         wakeable_.clear();
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
             if (!fixed_(*o)) {
-                wakeable_.push_back(o);
+                wakeable_.push_back(Wakeable{o});
                 continue;
             }
             o->setIslandTag(-1);
@@ -98,16 +111,67 @@ const std::vector<btCollisionObject*>& BulletWorld::wakeable() {
 
 void BulletWorld::updateAabbs() {
     if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
-    for (btCollisionObject* o : wakeable())
-        if (o->isActive()) updateSingleAabb(o);
+    for (Wakeable& w : wakeable())
+        if (w.object->isActive()) updateAabb(w);
+}
+
+// A static or kinematic object's box depends only on its shape and place (a moving body's also
+// on where it was); unchanged, it is handed to the broadphase again as it stands, which keeps
+// the broadphase's own bookkeeping as Bullet's refresh would.
+void BulletWorld::updateAabb(Wakeable& w) {
+    btCollisionObject& o = *w.object;
+    if (stillBoxed(w)) {
+        btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        const btVector3 low = proxy->m_aabbMin, high = proxy->m_aabbMax;
+        return getBroadphase()->setAabb(proxy, low, high, getDispatcher());
+    }
+    updateSingleAabb(&o);
+    // A box too large to be true puts the object out of the simulation instead.
+    w.boxed = o.isStaticOrKinematicObject() && o.isActive();
+    w.boxedAt = o.getWorldTransform();
+    w.boxedShape = o.getCollisionShape();
+}
+
+bool BulletWorld::stillBoxed(const Wakeable& w) {
+    return w.boxed && w.boxedShape == w.object->getCollisionShape() && same(w.boxedAt, w.object->getWorldTransform());
 }
 
 void BulletWorld::saveKinematicState(btScalar timeStep) {
-    for (btCollisionObject* o : wakeable()) {
-        btRigidBody* body = btRigidBody::upcast(o);
+    for (Wakeable& w : wakeable()) {
+        btRigidBody* body = btRigidBody::upcast(w.object);
         if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-            body->saveKinematicState(timeStep);
+            saveKinematic(w, *body, timeStep);
     }
+}
+
+// Bullet's velocities of a kinematic body come from its move over the step; one that stood still
+// gets the same velocities again, and from there, still, the same once more.
+void BulletWorld::saveKinematic(Wakeable& w, btRigidBody& body, btScalar timeStep) {
+    if (stillSaved(w, body, timeStep)) return;
+    const btTransform from = body.getInterpolationWorldTransform();
+    body.saveKinematicState(timeStep);
+    w.saved = !body.getMotionState() && same(from, body.getWorldTransform());
+    w.savedAt = from;
+    w.savedLinear = body.getLinearVelocity();
+    w.savedAngular = body.getAngularVelocity();
+    w.savedStep = timeStep;
+}
+
+bool BulletWorld::stillSaved(const Wakeable& w, const btRigidBody& body, btScalar timeStep) {
+    return w.saved && !body.getMotionState() && timeStep == w.savedStep && same(w.savedAt, body.getWorldTransform()) &&
+           same(w.savedAt, body.getInterpolationWorldTransform()) && same(w.savedLinear, body.getLinearVelocity()) &&
+           same(w.savedAngular, body.getAngularVelocity()) && same(w.savedLinear, body.getInterpolationLinearVelocity()) &&
+           same(w.savedAngular, body.getInterpolationAngularVelocity());
+}
+
+// Bullet's pass makes contacts ahead of a fast body only where the body asks for it (a motion
+// threshold for continuous collision); none asking, all it does is set hit fractions back.
+void BulletWorld::createPredictiveContacts(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (getDispatchInfo().m_useContinuous && m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0)
+            return btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
 }
 
 }  // namespace zb

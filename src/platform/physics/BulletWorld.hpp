@@ -27,12 +27,29 @@ public:
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
 
 private:
     class Islands;
-    const std::vector<btCollisionObject*>& wakeable();
+    // An object that can move, and what Bullet last worked out for it while it stood still (a
+    // kinematic body parked, a zone on a body that waits): the same inputs again give the same.
+    struct Wakeable {
+        btCollisionObject* object;
+        bool boxed = false;  // its broadphase box is that of `boxedAt` and `boxedShape`
+        btTransform boxedAt = btTransform::getIdentity();
+        const btCollisionShape* boxedShape = nullptr;
+        bool saved = false;  // a kinematic move saved from `savedAt` to itself, over `savedStep`
+        btTransform savedAt = btTransform::getIdentity();
+        btVector3 savedLinear{0, 0, 0}, savedAngular{0, 0, 0};
+        btScalar savedStep = 0;
+    };
+    std::vector<Wakeable>& wakeable();
+    void updateAabb(Wakeable& w);
+    static bool stillBoxed(const Wakeable& w);
+    static void saveKinematic(Wakeable& w, btRigidBody& body, btScalar timeStep);
+    static bool stillSaved(const Wakeable& w, const btRigidBody& body, btScalar timeStep);
     Fixed fixed_;
-    std::vector<btCollisionObject*> wakeable_;  // in the world's order
+    std::vector<Wakeable> wakeable_;  // in the world's order
     bool stale_ = true;
 };
 

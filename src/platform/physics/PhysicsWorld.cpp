@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "platform/core/World.hpp"
-#include "platform/physics/BodyGroundCollision.hpp"
 #include "platform/physics/BulletWorld.hpp"
+#include "platform/physics/ContactSolver.hpp"
+#include "platform/physics/GroundCollision.hpp"
 #include "platform/physics/PhysicsEntries.hpp"
 #include "platform/physics/ZoneDispatcher.hpp"
 
@@ -97,9 +98,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         // A moving body's box in Bullet's tree reaches a little ahead of it, so that a bus at speed
         // is not taken out and put back every step; pairs are still tried on their true boxes.
         broadphase.m_prediction = kBoxLead;
-        swappedGroundPairs.m_swapped = true;
-        dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, &groundPairs);
-        dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &swappedGroundPairs);
+        GroundCollision::registerWith(dispatcher, groundPairs, swappedGroundPairs);
     }
     ~Impl() override {
         for (auto& e : colliders) leaveWorld(*e);
@@ -579,10 +578,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     World& world;
     btDefaultCollisionConfiguration config;
-    BodyGroundCollision::CreateFunc groundPairs, swappedGroundPairs;
+    GroundCollision::CreateFunc groundPairs{config, false}, swappedGroundPairs{config, true};
     ZoneDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ContactSolver solver;
     BulletWorld dynamics{&dispatcher, &broadphase, &solver, &config, fixedInWorld};
     Notices notices;
     std::vector<ColliderEntry*> syncing;                    // the raised ones, while a sync reads them

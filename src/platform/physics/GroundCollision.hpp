@@ -1,0 +1,58 @@
+#pragma once
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <LinearMath/btTransform.h>
+
+class btBoxShape;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+
+namespace zb {
+
+// A body (Bullet's compound of its colliders' shapes) or a zone riding on one, against the
+// ground's height field. It is Bullet's own test for the pair, asked only while the two hold
+// contacts or the body's shapes could make some: a bus on its springs rides clear of the ground
+// most steps, and Bullet's way there goes through the compound, each shape and the field's
+// triangles under it only to find nothing to touch. The box Bullet's broadphase keeps for the
+// body answers first for all its shapes.
+class GroundCollision : public btCollisionAlgorithm {
+public:
+    GroundCollision(const btCollisionAlgorithmConstructionInfo& ci, btCollisionAlgorithm* bullet, bool swapped);
+    ~GroundCollision() override;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override;
+    btScalar calculateTimeOfImpact(btCollisionObject* body0, btCollisionObject* body1, const btDispatcherInfo& info,
+                                   btManifoldResult* out) override;
+    void getAllContactManifolds(btManifoldArray& manifolds) override;
+
+    // Makes Bullet's own test for the pair, as `config` would, and puts this one around it.
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        CreateFunc(btCollisionConfiguration& config, bool swapped) : config(config) { m_swapped = swapped; }
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override;
+        btCollisionConfiguration& config;
+    };
+    // The shapes of bodies and zones, each way round against height fields.
+    static void registerWith(btCollisionDispatcher& dispatcher, CreateFunc& pairs, CreateFunc& swapped);
+
+private:
+    bool touching();
+    bool reaches(const btCollisionObjectWrapper& thing, const btCollisionObjectWrapper& ground);
+    bool shapeReaches(const btCollisionShape& shape, const btTransform& place, const btCollisionShape& field,
+                      const btVector3& room, const btCollisionObject& thing);
+    static bool boxReaches(const btCollisionObject& thing, const btTransform& toField, const btCollisionShape& field,
+                           const btVector3& room);
+    static bool undersideReaches(const btBoxShape& box, const btTransform& place, const btCollisionShape& field,
+                                 const btVector3& low, const btVector3& high, btScalar reach);
+
+    btCollisionAlgorithm* bullet_;  // from the dispatcher's pool, as Bullet's own are
+    bool swapped_;                  // the ground is body0
+    btScalar reach_ = -1;           // Bullet's distance for keeping a contact, once asked
+    btManifoldArray manifolds_;     // scratch
+};
+
+}  // namespace zb
