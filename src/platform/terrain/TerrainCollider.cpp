@@ -14,6 +14,20 @@ namespace zb {
 
 namespace {
 
+struct HeightRange {
+    float lowest, highest;
+};
+
+// One pass over the heights, with std::min_element's and std::max_element's comparisons.
+HeightRange rangeOf(const std::vector<float>& heights) {
+    HeightRange r{heights.front(), heights.front()};
+    for (float h : heights) {
+        r.lowest = std::min(r.lowest, h);
+        r.highest = std::max(r.highest, h);
+    }
+    return r;
+}
+
 // Bullet's height field, told of the heights it reads, so that a shape above every corner of
 // the cells under its bounding box is turned away before any triangle is made: Bullet's own
 // walk would make each one only to find it below the box. A bus on its springs spends most
@@ -21,13 +35,7 @@ namespace {
 // of each block of cells, so that over even ground a few blocks answer for many corners.
 class FieldShape : public btHeightfieldTerrainShape {
 public:
-    explicit FieldShape(std::shared_ptr<const TerrainData> data)
-        : btHeightfieldTerrainShape(data->cellsX() + 1, data->cellsZ() + 1, data->heights().data(), 1, data->lowest(),
-                                    data->highest(), 1, PHY_FLOAT, false),
-          data_(std::move(data)) {
-        setLocalScaling({data_->cellSize(), 1, data_->cellSize()});
-        findBlockTops();
-    }
+    explicit FieldShape(const std::shared_ptr<const TerrainData>& data) : FieldShape(data, rangeOf(data->heights())) {}
 
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
         if (reaches(aabbMin, aabbMax)) btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
@@ -44,15 +52,22 @@ private:
     };
     Range under(const btVector3& aabbMin, const btVector3& aabbMax) const;
 
-    void findBlockTops() {
+    FieldShape(const std::shared_ptr<const TerrainData>& data, HeightRange range)
+        : btHeightfieldTerrainShape(data->cellsX() + 1, data->cellsZ() + 1, data->heights().data(), 1, range.lowest,
+                                    range.highest, 1, PHY_FLOAT, false),
+          data_(data) {
+        setLocalScaling({data_->cellSize(), 1, data_->cellSize()});
+        findBlockTops(range.lowest);
+    }
+
+    void findBlockTops(float lowest) {
         const TerrainData& d = *data_;
         blocksX_ = d.cellsX() / kBlock + 1;
-        blockTops_.assign(static_cast<size_t>(blocksX_) * (d.cellsZ() / kBlock + 1), d.lowest());
-        for (int z = 0; z <= d.cellsZ(); ++z)
-            for (int x = 0; x <= d.cellsX(); ++x) {
-                float& top = blockTops_[static_cast<size_t>(z / kBlock) * blocksX_ + x / kBlock];
-                top = std::max(top, d.height(x, z));
-            }
+        blockTops_.assign(static_cast<size_t>(blocksX_) * (d.cellsZ() / kBlock + 1), lowest);
+        for (int z = 0; z <= d.cellsZ(); ++z) {
+            float* row = &blockTops_[static_cast<size_t>(z / kBlock) * blocksX_];
+            for (int x = 0; x <= d.cellsX(); ++x) row[x / kBlock] = std::max(row[x / kBlock], d.height(x, z));
+        }
     }
 
     bool blocksReach(const Range& r, float bottom) const {
@@ -133,7 +148,8 @@ Vec3 TerrainCollider::shapeMiddle() const {
     if (!t) return {};
     const TerrainData& d = t->terrainData();
     const float s = d.cellSize();
-    return {d.cellsX() * s / 2, (d.lowest() + d.highest()) / 2, d.cellsZ() * s / 2};
+    const HeightRange range = rangeOf(d.heights());
+    return {d.cellsX() * s / 2, (range.lowest + range.highest) / 2, d.cellsZ() * s / 2};
 }
 
 std::optional<TerrainData::Hit> TerrainCollider::raycast(Vec3 origin, Vec3 direction, float maxDistance) const {
