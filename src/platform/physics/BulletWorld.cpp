@@ -104,6 +104,7 @@ std::vector<BulletWorld::Wakeable>& BulletWorld::wakeable() {
             o->setCompanionId(-2);
             o->setHitFraction(1);
         }
+        predictions_.assign(m_nonStaticRigidBodies.size(), {});
         stale_ = false;
     }
     return wakeable_;
@@ -162,6 +163,38 @@ bool BulletWorld::stillSaved(const Wakeable& w, const btRigidBody& body, btScala
            same(w.savedAt, body.getInterpolationWorldTransform()) && same(w.savedLinear, body.getLinearVelocity()) &&
            same(w.savedAngular, body.getAngularVelocity()) && same(w.savedLinear, body.getInterpolationLinearVelocity()) &&
            same(w.savedAngular, body.getInterpolationAngularVelocity());
+}
+
+void BulletWorld::predictUnconstraintMotion(btScalar timeStep) {
+    wakeable();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (!body.isStaticOrKinematicObject()) predict(predictions_[i], body, timeStep);
+    }
+}
+
+// Bullet damps a body's velocities and predicts its place from them; a body at rest, asleep, is
+// damped to the same velocities and predicted where it stands, the same each step.
+void BulletWorld::predict(Prediction& p, btRigidBody& body, btScalar timeStep) {
+    if (p.holds(body, timeStep)) return;
+    const btVector3 linear = body.getLinearVelocity(), angular = body.getAngularVelocity();
+    body.applyDamping(timeStep);
+    body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+    p.held = same(linear, body.getLinearVelocity()) && same(angular, body.getAngularVelocity());
+    p.from = body.getWorldTransform();
+    p.to = body.getInterpolationWorldTransform();
+    p.linear = linear;
+    p.angular = angular;
+    p.step = timeStep;
+    p.linearDamping = body.getLinearDamping();
+    p.angularDamping = body.getAngularDamping();
+}
+
+bool BulletWorld::Prediction::holds(const btRigidBody& body, btScalar timeStep) const {
+    return held && timeStep == step && body.getLinearDamping() == linearDamping &&
+           body.getAngularDamping() == angularDamping && same(from, body.getWorldTransform()) &&
+           same(to, body.getInterpolationWorldTransform()) && same(linear, body.getLinearVelocity()) &&
+           same(angular, body.getAngularVelocity());
 }
 
 // Bullet's pass makes contacts ahead of a fast body only where the body asks for it (a motion

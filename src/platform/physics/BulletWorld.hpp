@@ -27,6 +27,7 @@ public:
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
+    void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
 
 private:
@@ -43,13 +44,24 @@ private:
         btVector3 savedLinear{0, 0, 0}, savedAngular{0, 0, 0};
         btScalar savedStep = 0;
     };
+    // A body's damping and predicted place, worked out from `from` and velocities that the
+    // damping left as they were (a body at rest): `to` again, while nothing changes.
+    struct Prediction {
+        bool held = false;
+        btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+        btScalar step = 0, linearDamping = 0, angularDamping = 0;
+        bool holds(const btRigidBody& body, btScalar timeStep) const;
+    };
     std::vector<Wakeable>& wakeable();
     void updateAabb(Wakeable& w);
     static bool stillBoxed(const Wakeable& w);
     static void saveKinematic(Wakeable& w, btRigidBody& body, btScalar timeStep);
     static bool stillSaved(const Wakeable& w, const btRigidBody& body, btScalar timeStep);
+    static void predict(Prediction& p, btRigidBody& body, btScalar timeStep);
     Fixed fixed_;
-    std::vector<Wakeable> wakeable_;  // in the world's order
+    std::vector<Wakeable> wakeable_;      // in the world's order
+    std::vector<Prediction> predictions_;  // by Bullet's list of bodies that can move
     bool stale_ = true;
 };
 
