@@ -92,6 +92,24 @@ TEST(Terrain, BodiesComeToRestOnItsHeights) {
     EXPECT_NEAR(lid.transform().position().y - 0.25f, terrain.groundHeight({0, 0, 0}), 0.1f);
 }
 
+// Heights changed once the ground is solid make it solid where they now stand, its range of
+// heights read afresh.
+TEST(Terrain, RaisedGroundIsSolidWhereItNowStands) {
+    World w;
+    Terrain& terrain = rampTerrain(w);
+    w.frame(0.02f);
+    TerrainData& d = terrain.terrainData();
+    for (int z = 0; z <= 10; ++z)
+        for (int x = 0; x <= 10; ++x) d.setHeight(x, z, d.height(x, z) + 6);
+    SceneObject& ball = w.create("Ball");
+    ball.transform().setPosition({-6, 14, 4});
+    ball.add<SphereCollider>(0.5f);
+    ball.add<RigidBody>().drag = 3;
+    for (int i = 0; i < 150; ++i) w.frame(0.02f);
+    const Vec3 at = ball.transform().position();
+    EXPECT_NEAR(at.y - 0.5f, terrain.groundHeight(at), 0.15f);
+}
+
 // Bodies meet the ground only while near it: a crate dropped on the ramp lands and settles along
 // it, whichever face it lands on, and lifted off it falls free again, its old contacts let go.
 TEST(Terrain, ACrateSettlesOnTheRampAndFallsFreeWhenLifted) {

@@ -14,9 +14,7 @@ namespace zb {
 
 namespace {
 
-struct HeightRange {
-    float lowest, highest;
-};
+using HeightRange = TerrainCollider::HeightRange;
 
 // One pass over the heights, with std::min_element's and std::max_element's comparisons.
 HeightRange rangeOf(const std::vector<float>& heights) {
@@ -35,7 +33,13 @@ HeightRange rangeOf(const std::vector<float>& heights) {
 // of each block of cells, so that over even ground a few blocks answer for many corners.
 class FieldShape : public btHeightfieldTerrainShape {
 public:
-    explicit FieldShape(const std::shared_ptr<const TerrainData>& data) : FieldShape(data, rangeOf(data->heights())) {}
+    FieldShape(const std::shared_ptr<const TerrainData>& data, HeightRange range)
+        : btHeightfieldTerrainShape(data->cellsX() + 1, data->cellsZ() + 1, data->heights().data(), 1, range.lowest,
+                                    range.highest, 1, PHY_FLOAT, false),
+          data_(data) {
+        setLocalScaling({data_->cellSize(), 1, data_->cellSize()});
+        findBlockTops(range.lowest);
+    }
 
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
         if (reaches(aabbMin, aabbMax)) btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
@@ -51,14 +55,6 @@ private:
         int x0, x1, z0, z1;
     };
     Range under(const btVector3& aabbMin, const btVector3& aabbMax) const;
-
-    FieldShape(const std::shared_ptr<const TerrainData>& data, HeightRange range)
-        : btHeightfieldTerrainShape(data->cellsX() + 1, data->cellsZ() + 1, data->heights().data(), 1, range.lowest,
-                                    range.highest, 1, PHY_FLOAT, false),
-          data_(data) {
-        setLocalScaling({data_->cellSize(), 1, data_->cellSize()});
-        findBlockTops(range.lowest);
-    }
 
     void findBlockTops(float lowest) {
         const TerrainData& d = *data_;
@@ -140,7 +136,8 @@ bool TerrainCollider::groundRisesTo(const btCollisionShape& shape, const btVecto
 std::unique_ptr<btCollisionShape> TerrainCollider::makeShape() const {
     const Terrain* t = terrain();
     if (!t) return nullptr;
-    return std::make_unique<FieldShape>(t->sharedData());
+    std::shared_ptr<const TerrainData> data = t->sharedData();
+    return std::make_unique<FieldShape>(data, rangeOf(data));
 }
 
 Vec3 TerrainCollider::shapeMiddle() const {
@@ -148,8 +145,17 @@ Vec3 TerrainCollider::shapeMiddle() const {
     if (!t) return {};
     const TerrainData& d = t->terrainData();
     const float s = d.cellSize();
-    const HeightRange range = rangeOf(d.heights());
+    const HeightRange range = rangeOf(t->sharedData());
     return {d.cellsX() * s / 2, (range.lowest + range.highest) / 2, d.cellsZ() * s / 2};
+}
+
+TerrainCollider::HeightRange TerrainCollider::rangeOf(const std::shared_ptr<const TerrainData>& data) const {
+    if (rangeData_.lock() != data || rangeRevision_ != data->heightRevision()) {
+        range_ = zb::rangeOf(data->heights());
+        rangeData_ = data;
+        rangeRevision_ = data->heightRevision();
+    }
+    return range_;
 }
 
 std::optional<TerrainData::Hit> TerrainCollider::raycast(Vec3 origin, Vec3 direction, float maxDistance) const {

@@ -28,6 +28,17 @@ public:
                               const btVector3& down, float limit);
     // A ray against the heights, in the collider's frame (its object's, moved by `center`).
     std::optional<TerrainData::Hit> raycast(Vec3 origin, Vec3 direction, float maxDistance) const;
+
+    struct HeightRange {
+        float lowest, highest;
+    };
+
+private:
+    // The heights' range, read once for the shape and its middle, which are made together.
+    HeightRange rangeOf(const std::shared_ptr<const TerrainData>& data) const;
+    mutable std::weak_ptr<const TerrainData> rangeData_;
+    mutable uint64_t rangeRevision_ = 0;
+    mutable HeightRange range_{};
 };
 
 }  // namespace zb
