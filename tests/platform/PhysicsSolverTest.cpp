@@ -24,7 +24,7 @@ struct Scene {
     btCollisionObject floor;
     std::unique_ptr<btRigidBody> body;
 
-    Scene(std::unique_ptr<btConstraintSolver> s, bool withFloor) : solver(std::move(s)) {
+    Scene(std::unique_ptr<btConstraintSolver> s, bool withFloor, int gyroscopic) : solver(std::move(s)) {
         world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
         if (withFloor) {
             floor.setCollisionShape(&slab);
@@ -37,6 +37,7 @@ struct Scene {
         body->setWorldTransform(btTransform(btQuaternion(0.3f, 0.2f, 0.1f), {0, 3, 0}));
         body->setAngularVelocity({1.5f, -4, 0.7f});
         body->setActivationState(DISABLE_DEACTIVATION);
+        body->setFlags(gyroscopic);
         world->addRigidBody(body.get());
     }
 
@@ -54,20 +55,24 @@ bool sameBits(const T& a, const T& b) {
 
 }  // namespace
 
-// Free in the air or landing on a floor, the body moves as under Bullet's own solver, to the bit.
+// Free in the air or landing on a floor, with each of Bullet's ways of turning a spinning body
+// (its own default first), the body moves as under Bullet's own solver, to the bit.
 TEST(ContactSolver, MovesBodiesAsBulletsSolverDoes) {
-    for (bool withFloor : {false, true}) {
-        SCOPED_TRACE(withFloor ? "landing" : "in the air");
-        Scene bullet(std::make_unique<btSequentialImpulseConstraintSolver>(), withFloor);
-        Scene ours(std::make_unique<ContactSolver>(), withFloor);
-        for (int i = 0; i < 120; ++i) {
-            bullet.step();
-            ours.step();
-            ASSERT_TRUE(sameBits(bullet.body->getLinearVelocity(), ours.body->getLinearVelocity())) << "step " << i;
-            ASSERT_TRUE(sameBits(bullet.body->getAngularVelocity(), ours.body->getAngularVelocity())) << "step " << i;
-            ASSERT_TRUE(sameBits(bullet.body->getWorldTransform(), ours.body->getWorldTransform())) << "step " << i;
+    const int turnings[] = {BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY, BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD,
+                            BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT, 0};
+    for (int gyroscopic : turnings)
+        for (bool withFloor : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (withFloor ? "landing" : "in the air") << ", flags " << gyroscopic);
+            Scene bullet(std::make_unique<btSequentialImpulseConstraintSolver>(), withFloor, gyroscopic);
+            Scene ours(std::make_unique<ContactSolver>(), withFloor, gyroscopic);
+            for (int i = 0; i < 120; ++i) {
+                bullet.step();
+                ours.step();
+                ASSERT_TRUE(sameBits(bullet.body->getLinearVelocity(), ours.body->getLinearVelocity())) << "step " << i;
+                ASSERT_TRUE(sameBits(bullet.body->getAngularVelocity(), ours.body->getAngularVelocity())) << "step " << i;
+                ASSERT_TRUE(sameBits(bullet.body->getWorldTransform(), ours.body->getWorldTransform())) << "step " << i;
+            }
+            // Landed, it lies on the floor; in the air it fell the whole way.
+            EXPECT_EQ(withFloor, ours.body->getWorldTransform().getOrigin().y() > -1);
         }
-        // Landed, it lies on the floor; in the air it fell the whole way.
-        EXPECT_EQ(withFloor, ours.body->getWorldTransform().getOrigin().y() > -1);
-    }
 }
