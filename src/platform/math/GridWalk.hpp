@@ -21,13 +21,20 @@ void walkGrid(float ox, float oz, float dx, float dz, int cellsX, int cellsZ, fl
         if (d == 0) return o >= 0 && o <= size;
         float a = -o * r, b = (size - o) * r;
         if (a > b) std::swap(a, b);
-        enter = std::fmax(enter, a);
-        leave = std::fmin(leave, b);
+        // (What is NaN leaves them as they are.)
+        enter = enter < a ? a : enter;
+        leave = b < leave ? b : leave;
         return enter <= leave;
     };
     // Where the ray leaves square `c` along one axis.
     auto crossing = [](float o, float d, float r, int c) { return d == 0 ? kNever : (float(d > 0 ? c + 1 : c) - o) * r; };
 
+    // A ray that ends in the square it starts in (a wheel's, straight down) needs no walk.
+    auto within = [](float a, float b, int cells) { return a >= 0 && b >= 0 && a < float(cells) && b < float(cells) && int(a) == int(b); };
+    if (within(ox, ox + dx * reach, cellsX) && within(oz, oz + dz * reach, cellsZ)) {
+        visit(int(ox), int(oz));
+        return;
+    }
     const float rx = dx == 0 ? 0 : 1 / dx, rz = dz == 0 ? 0 : 1 / dz;
     float enter = 0, leave = reach;
     if (!clip(ox, dx, rx, float(cellsX), enter, leave) || !clip(oz, dz, rz, float(cellsZ), enter, leave)) return;

@@ -77,16 +77,27 @@ public:
 private:
     static float reachOf(float distance) { return distance * (1 + kSlack) + kSlack; }
 
+    // The body's pose is worked out only for a part on the ray's layers: the camera's sight rays
+    // pass through the bus, whose layer they do not see.
     void body(const PhysicsBody& b) {
         if (!enters(b.rayBox)) return;
-        const btTransform& pose = b.body->getWorldTransform();
-        Vec3 at = toVec(pose.getOrigin());
-        Quat turn = toQuat(pose.getRotation());
-        for (const Part& part : b.parts) test(*part.entry, at + turn * part.position, turn * part.rotation);
+        std::optional<Quat> turn;
+        Vec3 at;
+        for (const Part& part : b.parts) {
+            if (!seen(*part.entry)) continue;
+            if (!turn) {
+                const btTransform& pose = b.body->getWorldTransform();
+                at = toVec(pose.getOrigin());
+                turn = toQuat(pose.getRotation());
+            }
+            test(*part.entry, at + *turn * part.position, *turn * part.rotation);
+        }
     }
 
+    bool seen(const ColliderEntry& e) const { return mask_ >> e.collider->object().layer() & 1u; }
+
     void test(const ColliderEntry& e, Vec3 at, Quat rotation) {
-        if (!(mask_ >> e.collider->object().layer() & 1u)) return;
+        if (!seen(e)) return;
         // Most fixed colliders and the ground stand unturned: their frame is the world's, moved.
         const bool turned = !same(rotation, Quat::identity());
         Vec3 from = origin_ - at, along = direction_;

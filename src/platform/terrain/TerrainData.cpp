@@ -4,32 +4,29 @@
 #include <cmath>
 
 #include "platform/math/GridWalk.hpp"
+#include "platform/math/Vec2.hpp"
 
 namespace zb {
 
 namespace {
 
-// Möller and Trumbore's test against one triangle, counted only from its upper side.
-std::optional<TerrainData::Hit> rayTriangle(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3 c, float maxDistance) {
-    const Vec3 e1 = b - a, e2 = c - a;
-    Vec3 normal = e1.cross(e2);
-    if (normal.y < 0) normal = -normal;
-    if (d.dot(normal) >= 0) return std::nullopt;
-    const Vec3 p = d.cross(e2);
-    const float det = e1.dot(p);
-    if (std::fabs(det) < 1e-12f) return std::nullopt;
-    const float inv = 1 / det;
-    const Vec3 s = o - a;
-    const float u = s.dot(p) * inv;
-    if (u < -1e-6f || u > 1 + 1e-6f) return std::nullopt;
-    const Vec3 q = s.cross(e1);
-    const float v = d.dot(q) * inv;
-    if (v < -1e-6f || u + v > 1 + 1e-6f) return std::nullopt;
-    const float t = e2.dot(q) * inv;
-    if (t < 0 || t > maxDistance) return std::nullopt;
-    return TerrainData::Hit{t, normal.normalized()};
-}
+constexpr float kNoHit = INFINITY;
 
+// How far along a ray it comes down through one of a cell's triangles, taken as a plane, or
+// kNoHit: everything in metres from the cell's low corner, `c` a corner of the triangle, the plane
+// rising by `slope` x and z a metre. The first triangle holds the points whose shares across the
+// cell sum to at most 1, the second those summing to at least 1, a rounding's width either way.
+float facetDistance(Vec3 o, Vec3 d, Vec3 c, Vec2 slope, float perCell, bool second, float maxDistance) {
+    constexpr float kEdge = 1e-6f;
+    const float down = d.y - d.x * slope.x - d.z * slope.y;  // the ray against the plane's upward normal
+    if (!(down < 0)) return kNoHit;
+    const float t = (c.y + (o.x - c.x) * slope.x + (o.z - c.z) * slope.y - o.y) / down;
+    if (!(t >= 0 && t <= maxDistance)) return kNoHit;
+    const float u = (o.x + d.x * t) * perCell, v = (o.z + d.z * t) * perCell;
+    if (u < -kEdge || v < -kEdge || u > 1 + kEdge || v > 1 + kEdge) return kNoHit;
+    if (second ? u + v < 1 - kEdge : u + v > 1 + kEdge) return kNoHit;
+    return t;
+}
 
 }  // namespace
 
@@ -89,13 +86,18 @@ void TerrainData::setLayerWeights(int originX, int originY, const LayerWeights& 
     ++weightRevision_;
 }
 
+// The cell's two triangles: the first from its corner (x, z) up to the diagonal, the second from
+// the diagonal to its far corner; the nearer hit wins, the first on a tie.
 std::optional<TerrainData::Hit> TerrainData::rayCell(int x, int z, Vec3 o, Vec3 d, float maxDistance) const {
-    auto corner = [&](int i, int k) { return Vec3{i * cellSize_, height(i, k), k * cellSize_}; };
-    const Vec3 p00 = corner(x, z), p10 = corner(x + 1, z), p01 = corner(x, z + 1), p11 = corner(x + 1, z + 1);
-    auto a = rayTriangle(o, d, p00, p01, p10, maxDistance);
-    auto b = rayTriangle(o, d, p10, p01, p11, maxDistance);
-    if (a && b) return a->distance <= b->distance ? a : b;
-    return a ? a : b;
+    const float s = cellSize_, perCell = 1 / s;
+    const float h00 = height(x, z), h10 = height(x + 1, z), h01 = height(x, z + 1), h11 = height(x + 1, z + 1);
+    const Vec3 from{o.x - x * s, o.y, o.z - z * s};
+    const Vec2 first{(h10 - h00) * perCell, (h01 - h00) * perCell}, second{(h11 - h01) * perCell, (h11 - h10) * perCell};
+    const float a = facetDistance(from, d, {0, h00, 0}, first, perCell, false, maxDistance);
+    const float b = facetDistance(from, d, {s, h11, s}, second, perCell, true, maxDistance);
+    if (a == kNoHit && b == kNoHit) return std::nullopt;
+    const Vec2 slope = a <= b ? first : second;
+    return Hit{std::min(a, b), Vec3{-slope.x, 1, -slope.y}.normalized()};
 }
 
 // Walks the cells that the ray's shadow on the ground crosses, nearest first.
