@@ -29,16 +29,23 @@ void walkGrid(float ox, float oz, float dx, float dz, int cellsX, int cellsZ, fl
     // Where the ray leaves square `c` along one axis.
     auto crossing = [](float o, float d, float r, int c) { return d == 0 ? kNever : (float(d > 0 ? c + 1 : c) - o) * r; };
 
-    // A ray that ends in the square it starts in (a wheel's, straight down) needs no walk.
-    auto within = [](float a, float b, int cells) { return a >= 0 && b >= 0 && a < float(cells) && b < float(cells) && int(a) == int(b); };
-    if (within(ox, ox + dx * reach, cellsX) && within(oz, oz + dz * reach, cellsZ)) {
-        visit(int(ox), int(oz));
-        return;
+    // A ray from within the grid starts in its own square; one that also ends there (a wheel's,
+    // straight down) needs no walk.
+    auto on = [](float a, int cells) { return a >= 0 && a < float(cells); };
+    const bool inside = on(ox, cellsX) && on(oz, cellsZ);
+    if (!(reach >= 0)) return;
+    if (inside) {
+        const float ex = ox + dx * reach, ez = oz + dz * reach;
+        if (on(ex, cellsX) && on(ez, cellsZ) && int(ex) == int(ox) && int(ez) == int(oz)) {
+            visit(int(ox), int(oz));
+            return;
+        }
     }
     const float rx = dx == 0 ? 0 : 1 / dx, rz = dz == 0 ? 0 : 1 / dz;
     float enter = 0, leave = reach;
-    if (!clip(ox, dx, rx, float(cellsX), enter, leave) || !clip(oz, dz, rz, float(cellsZ), enter, leave)) return;
-    int x = gridSquare(std::floor(ox + dx * enter), cellsX), z = gridSquare(std::floor(oz + dz * enter), cellsZ);
+    if (!inside && (!clip(ox, dx, rx, float(cellsX), enter, leave) || !clip(oz, dz, rz, float(cellsZ), enter, leave))) return;
+    int x = inside ? int(ox) : gridSquare(std::floor(ox + dx * enter), cellsX);
+    int z = inside ? int(oz) : gridSquare(std::floor(oz + dz * enter), cellsZ);
     const int stepX = dx > 0 ? 1 : -1, stepZ = dz > 0 ? 1 : -1;
     float nextX = crossing(ox, dx, rx, x), nextZ = crossing(oz, dz, rz, z);
     const float acrossX = dx == 0 ? kNever : std::fabs(rx), acrossZ = dz == 0 ? kNever : std::fabs(rz);

@@ -129,10 +129,11 @@ float VehicleDriving::forwardSpeed() const {
 void VehicleDriving::onFrame() {
     const float dt = world().time().deltaTime;
     readInput(dt);
-    if (!semiAutoGear) shiftAutomatically();
+    const float speed = forwardSpeed();
+    if (!semiAutoGear) shiftAutomatically(speed);
     showControls();
     showGear();
-    placeWheelVisuals();
+    placeWheelVisuals(speed);
     watchProgress(dt);
 }
 
@@ -143,17 +144,17 @@ float VehicleDriving::lock(float speed) const {
     return steerAngle * (1 - (1 - lockAtTopSpeed) * share);
 }
 
-void VehicleDriving::shiftAutomatically() {
-    float speed = std::fabs(forwardSpeed());
+void VehicleDriving::shiftAutomatically(float forward) {
+    const float speed = std::fabs(forward);
     if (gear_ < gearCount && speed > 0.95f * gearTopSpeed(gear_)) setGear(gear_ + 1);
     else if (gear_ > 1 && speed < 0.7f * gearTopSpeed(gear_ - 1)) setGear(gear_ - 1);
 }
 
 // Wheels are drawn where their tyres touch the ground, the front ones turned by the steering.
 // A wheel set where it already is counts as no move, so a standing bus's wheels cost nothing.
-void VehicleDriving::placeWheelVisuals() {
+void VehicleDriving::placeWheelVisuals(float speed) {
     const float scale = transform().worldScale().y;
-    const Quat steer = Quat::euler(0, steering_ * lock(forwardSpeed()), 0);
+    const Quat steer = Quat::euler(0, steering_ * lock(speed), 0);
     for (const Wheel& w : wheels_) {
         SceneObject* o = w.object.get();
         if (!o) continue;
@@ -167,7 +168,8 @@ struct VehicleDriving::StepState {
     btRigidBody* body;
     const RigidBody* ignore;
     Vec3 centre, up, velocity, spin;
-    Quat turn, steer;  // the body's, and the front wheels' on it
+    Quat turn;
+    Vec3 ahead[2], side[2];  // along and across the wheels' facing: the rear ones', the front ones'
     float massPerWheel, stiffness, damping, rayLength;
     float drive, resist;  // newtons for the whole vehicle: along the facing, against rolling
 };
@@ -201,9 +203,13 @@ void VehicleDriving::physicsStep(float dt) {
     s.rayLength = wheelRadius + suspensionTravel;
     if (fallsAsleep(*body, s, dt)) return;
     grounded_ = 0;
-    const float speed = s.velocity.dot(s.turn * Vec3::forward());
+    s.ahead[0] = s.turn * Vec3::forward();
+    s.side[0] = s.turn * Vec3::right();
+    const float speed = s.velocity.dot(s.ahead[0]);
     frontLock_ = lock(speed);
-    s.steer = Quat::euler(0, steering_ * frontLock_, 0);
+    const Quat steered = s.turn * Quat::euler(0, steering_ * frontLock_, 0);
+    s.ahead[1] = steered * Vec3::forward();
+    s.side[1] = steered * Vec3::right();
     setPedals(s, speed);
     for (Wheel& w : wheels_) wheelStep(w, s, dt);
 }
@@ -246,9 +252,8 @@ void VehicleDriving::wheelStep(Wheel& w, const StepState& s, float dt) {
 
     // The tyre pushes at the centre's height, so that cornering does not roll the body over.
     const float n = static_cast<float>(wheels_.size());
-    const Quat wheelTurn = w.steers ? s.turn * s.steer : s.turn;
-    const Vec3 ahead = onPlane(wheelTurn * Vec3::forward(), hit->normal);
-    const Vec3 side = onPlane(wheelTurn * Vec3::right(), hit->normal);
+    const Vec3 ahead = onPlane(s.ahead[w.steers], hit->normal);
+    const Vec3 side = onPlane(s.side[w.steers], hit->normal);
     float along = s.drive / n * dt;
     if (s.resist > 0) {
         const float stop = pointVelocity.dot(ahead) * s.massPerWheel;

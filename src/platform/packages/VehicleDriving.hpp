@@ -118,7 +118,7 @@ private:
     void placeWheelKnob() const;
     void showGear();
     void setGear(int gear);
-    void shiftAutomatically();
+    void shiftAutomatically(float speed);
     float lock(float speed) const;  // degrees of the front wheels at full steering
     void watchProgress(float dt);
     void recover();
@@ -127,7 +127,7 @@ private:
     bool fallsAsleep(btRigidBody& body, const StepState& s, float dt);
     void setPedals(StepState& s, float speed) const;
     void wheelStep(Wheel& w, const StepState& s, float dt);
-    void placeWheelVisuals();
+    void placeWheelVisuals(float speed);
 
     std::vector<Wheel> wheels_;
     std::unique_ptr<Action> action_;  // Bullet's per-step hook, while live

@@ -16,7 +16,8 @@ constexpr float kNoHit = INFINITY;
 // kNoHit: everything in metres from the cell's low corner, `c` a corner of the triangle, the plane
 // rising by `slope` x and z a metre. The first triangle holds the points whose shares across the
 // cell sum to at most 1, the second those summing to at least 1, a rounding's width either way.
-float facetDistance(Vec3 o, Vec3 d, Vec3 c, Vec2 slope, float perCell, bool second, float maxDistance) {
+[[gnu::always_inline]] inline float facetDistance(Vec3 o, Vec3 d, Vec3 c, Vec2 slope, float perCell, bool second,
+                                                  float maxDistance) {
     constexpr float kEdge = 1e-6f;
     const float down = d.y - d.x * slope.x - d.z * slope.y;  // the ray against the plane's upward normal
     if (!(down < 0)) return kNoHit;
