@@ -38,6 +38,19 @@ TEST(Terrain, HeightsBetweenCornersFollowTheCellsTriangles) {
     EXPECT_FLOAT_EQ(d.heightAt(-5, 9), 2);      // clamped to the grid
 }
 
+TEST(Terrain, ItsLowestAndHighestFollowItsHeights) {
+    TerrainData d(2, 2, 1, 1);
+    EXPECT_EQ(d.lowest(), 0);
+    EXPECT_EQ(d.highest(), 0);
+    d.setHeight(1, 2, 3);
+    d.setHeight(0, 0, -1);
+    EXPECT_EQ(d.lowest(), -1);
+    EXPECT_EQ(d.highest(), 3);
+    d.setHeight(1, 2, 0.5f);  // the highest point comes down
+    EXPECT_EQ(d.highest(), 0.5f);
+    EXPECT_EQ(d.size().y, 0.5f);
+}
+
 TEST(Terrain, RaysMeetTheGroundWhereItsHeightsSay) {
     World w;
     Terrain& terrain = rampTerrain(w);

@@ -50,8 +50,25 @@ void TerrainData::setHeight(int x, int z, float h) {
     ++heightRevision_;
 }
 
-float TerrainData::lowest() const { return *std::min_element(heights_.begin(), heights_.end()); }
-float TerrainData::highest() const { return *std::max_element(heights_.begin(), heights_.end()); }
+float TerrainData::lowest() const {
+    findExtent();
+    return lowest_;
+}
+
+float TerrainData::highest() const {
+    findExtent();
+    return highest_;
+}
+
+void TerrainData::findExtent() const {
+    if (extentRevision_ == heightRevision_) return;
+    lowest_ = highest_ = heights_.front();
+    for (float h : heights_) {
+        if (h < lowest_) lowest_ = h;
+        if (highest_ < h) highest_ = h;
+    }
+    extentRevision_ = heightRevision_;
+}
 
 float TerrainData::heightAt(float x, float z) const {
     const float gx = std::clamp(x / cellSize_, 0.0f, static_cast<float>(cellsX_));

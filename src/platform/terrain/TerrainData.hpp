@@ -57,6 +57,7 @@ public:
 
 private:
     size_t index(int x, int z) const { return static_cast<size_t>(z) * (cellsX_ + 1) + x; }
+    void findExtent() const;
     std::optional<Hit> rayCell(int x, int z, Vec3 origin, Vec3 direction, float maxDistance) const;
 
     int cellsX_, cellsZ_;
@@ -65,6 +66,10 @@ private:
     std::vector<float> heights_;
     std::vector<float> weights_;
     uint64_t heightRevision_ = 0, weightRevision_ = 0;
+    // The lowest and highest heights, found again once the heights changed: the physics asks for
+    // them several times over when it builds the ground's shape.
+    mutable float lowest_ = 0, highest_ = 0;
+    mutable uint64_t extentRevision_ = UINT64_MAX;
 };
 
 }  // namespace zb
