@@ -74,8 +74,9 @@ void VehicleCamera::follow() {
     // The sight is checked at the middle and at both sides of the picture's near edge, and the
     // camera stands off the first wall: on or beside one, its near plane would cut into it.
     float reach = AdjustLineOfSight(pivot, back);
+    const zb::Vec3 right = cam.right();
     for (float side : {-kSightHalfWidth, kSightHalfWidth})
-        reach = std::min(reach, AdjustLineOfSight(pivot + cam.right() * side, back));
+        reach = std::min(reach, AdjustLineOfSight(pivot + right * side, back));
     if (reach < distance) reach = std::max(0.0f, reach - kWallMargin);
     cam.setPosition(pivot + back * reach);
 }
