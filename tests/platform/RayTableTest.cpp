@@ -112,6 +112,11 @@ TEST(RayTable, GroundRaysFindTheTriangleThatEveryTriangleFinds) {
         SCOPED_TRACE(testing::Message() << "ray " << i);
         const Vec3 dir = (target - from).normalized();
         expectSameHit(d.raycast(from, dir, 25), everyTriangle(d, from, dir, 25));
+        // And a wheel's short ray, tilted a little, coming down near it.
+        const Vec3 wheel{target.x, d.heightAt(target.x, target.z) + 0.3f + 0.1f * (i % 4), target.z};
+        const Vec3 down = Vec3{0.15f * std::sin(a * 3), -1, 0.15f * std::cos(a * 5)}.normalized();
+        const float reach = 0.3f + 0.15f * (i % 5);
+        expectSameHit(d.raycast(wheel, down, reach), everyTriangle(d, wheel, down, reach));
     }
 }
 

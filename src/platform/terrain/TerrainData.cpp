@@ -111,8 +111,13 @@ std::optional<TerrainData::Hit> TerrainData::rayCell(int x, int z, Vec3 o, Vec3 
     const float h00 = height(x, z), h10 = height(x + 1, z), h01 = height(x, z + 1), h11 = height(x + 1, z + 1);
     const Vec3 from{o.x - x * s, o.y, o.z - z * s};
     const Vec2 first{(h10 - h00) * perCell, (h01 - h00) * perCell}, second{(h11 - h01) * perCell, (h11 - h10) * perCell};
-    const float a = facetDistance(from, d, {0, h00, 0}, first, perCell, false, maxDistance);
-    const float b = facetDistance(from, d, {s, h11, s}, second, perCell, true, maxDistance);
+    // A ray whose shadow keeps clear of the diagonal (a wheel's, as a rule) meets only the triangle
+    // on its side: its shares across the cell sum to less than 1 at both ends, or more.
+    constexpr float kClear = 1e-4f;
+    const float near = (from.x + from.z) * perCell, far = near + (d.x + d.z) * maxDistance * perCell;
+    const bool firstOnly = near < 1 - kClear && far < 1 - kClear, secondOnly = near > 1 + kClear && far > 1 + kClear;
+    const float a = secondOnly ? kNoHit : facetDistance(from, d, {0, h00, 0}, first, perCell, false, maxDistance);
+    const float b = firstOnly ? kNoHit : facetDistance(from, d, {s, h11, s}, second, perCell, true, maxDistance);
     if (a == kNoHit && b == kNoHit) return std::nullopt;
     const Vec2 slope = a <= b ? first : second;
     return Hit{std::min(a, b), Vec3{-slope.x, 1, -slope.y}.normalized()};
