@@ -116,6 +116,7 @@ void DesktopApp::startPacing() {
 }
 
 void DesktopApp::updateSizes() {
+    clearedAhead_ = false;  // the back buffer may have been made anew
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
     SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
     input_.setWindowSize(windowWidth_, windowHeight_);
@@ -163,6 +164,7 @@ void DesktopApp::frame() {
 
 void DesktopApp::frame(float realDeltaTime) {
     rendered_ = false;
+    if (changed_) clearAhead();
     world_.frame(realDeltaTime);
     if (!rendered_) changed_ = drawIfChanged();  // a world without the hook still shows something
     if (changed_) {
@@ -194,7 +196,18 @@ std::vector<ScreenView> DesktopApp::screenViews() const {
     return views;
 }
 
+// A frame after a drawn one is most likely drawn too: its clear goes to the rasteriser's threads
+// before the world runs and the frame is laid out, which it then overlaps. Should the frame not
+// be drawn after all, the window still shows the last one, and the clear serves the next.
+void DesktopApp::clearAhead() {
+    if (clearedAhead_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    scene_->clear(width(), height());
+    clearedAhead_ = true;
+}
+
 void DesktopApp::presentClear() {
+    clearedAhead_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth_, drawableHeight_);
     glClearColor(0, 0, 0, 1);
@@ -241,7 +254,8 @@ uint64_t DesktopApp::digest() const {
 
 void DesktopApp::draw(GLuint target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    scene_->clear(width(), height());
+    if (target != 0 || !clearedAhead_) scene_->clear(width(), height());
+    if (target == 0) clearedAhead_ = false;
     scene_->draw(sceneFrame_, width(), height(), covered_.top, covered_.bottom);
     ui_->draw(width(), height(), [this](const Mat4& viewProj) { scene_->drawFrom(sceneFrame_, viewProj); });
 }

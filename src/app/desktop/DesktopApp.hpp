@@ -73,6 +73,7 @@ private:
     void layOut();
     uint64_t digest() const;
     void draw(GLuint target);
+    void clearAhead();
     int width() const { return std::max(1, drawableWidth_); }
     int height() const { return std::max(1, drawableHeight_); }
     void layOutMinimap(const UiElement& element);
@@ -95,6 +96,7 @@ private:
     uint64_t shownDigest_ = 0;
     SceneFrame shownScene_;
     bool stale_ = true;
+    bool clearedAhead_ = false;  // the back buffer is cleared for the next frame, nothing drawn on it since
     long framesShown_ = 0;
     int drawableWidth_ = 0, drawableHeight_ = 0, windowWidth_ = 0, windowHeight_ = 0;
     // Where a capture draws the last frame again to read it back.

@@ -46,6 +46,7 @@ void deleteBuffer(GLuint n) { glDeleteBuffers(1, &n); }
 void deleteVertexArray(GLuint n) { glDeleteVertexArrays(1, &n); }
 void deleteTexture(GLuint n) { glDeleteTextures(1, &n); }
 void deleteProgram(GLuint n) { glDeleteProgram(n); }
+void deleteQuery(GLuint n) { glDeleteQueries(1, &n); }
 
 Buffer makeBuffer() {
     GLuint n = 0;
@@ -61,6 +62,12 @@ TextureName makeTexture() {
     GLuint n = 0;
     glGenTextures(1, &n);
     return TextureName(n);
+}
+
+Query makeQuery() {
+    GLuint n = 0;
+    glGenQueries(1, &n);
+    return Query(n);
 }
 
 }  // namespace zb::desktop

@@ -34,13 +34,16 @@ void deleteBuffer(GLuint n);
 void deleteVertexArray(GLuint n);
 void deleteTexture(GLuint n);
 void deleteProgram(GLuint n);
+void deleteQuery(GLuint n);
 using Buffer = GlName<deleteBuffer>;
 using VertexArray = GlName<deleteVertexArray>;
 using TextureName = GlName<deleteTexture>;
 using Program = GlName<deleteProgram>;
+using Query = GlName<deleteQuery>;
 
 Buffer makeBuffer();
 VertexArray makeVertexArray();
 TextureName makeTexture();
+Query makeQuery();
 
 }  // namespace zb::desktop

@@ -116,7 +116,7 @@ SceneRenderer::LitProgram::LitProgram(int pointLights)
 SceneRenderer::ShadeProgram::ShadeProgram()
     : program(linkProgram(kVertex, kShadeFragment)), viewProj(glGetUniformLocation(program, "uViewProj")) {}
 
-SceneRenderer::SceneRenderer() {
+SceneRenderer::SceneRenderer() : groundQuery_(makeQuery()) {
     for (size_t k = 0; k < meshes_.size(); ++k) {
         const auto kind = static_cast<MeshKind>(k);
         Mesh mesh = buildMesh(kind);
@@ -175,6 +175,7 @@ void SceneRenderer::clear(int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(0.56f, 0.74f, 0.92f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    startRasterising();
 }
 
 void SceneRenderer::draw(const SceneFrame& frame, int width, int height, int coveredTop, int coveredBottom) {
@@ -184,7 +185,7 @@ void SceneRenderer::draw(const SceneFrame& frame, int width, int height, int cov
     if (!frame.camera || width <= 0 || shown <= 0) return;
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, coveredBottom, width, shown);
-    drawView(frame, viewProjection(*frame.camera, width, height));
+    drawView(frame, viewProjection(*frame.camera, width, height), true);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -222,9 +223,12 @@ void SceneRenderer::useLights(const LitProgram& p, const std::vector<LightData>&
     glUniform1fv(p.pointRange, GLsizei(pointReach.size()), pointReach.data());
 }
 
-void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) { drawView(frame, viewProj); }
+void SceneRenderer::drawFrom(const SceneFrame& frame, const Mat4& viewProj) { drawView(frame, viewProj, false); }
 
-void SceneRenderer::drawView(const SceneFrame& frame, const Mat4& viewProj) {
+// With `inParts`, each finished part of the view (what stands, the ground) is sent to the
+// rasteriser's threads at once. Each such part is a pass of theirs over every tile of the
+// target, worth it for the whole window's view and dearer than it saves for a small one.
+void SceneRenderer::drawView(const SceneFrame& frame, const Mat4& viewProj, bool inParts) {
     std::vector<LightData> lights;
     for (const LightData& l : frame.lights)
         if (l.kind == Light::Kind::Directional || reachesView(l, viewProj)) lights.push_back(l);
@@ -247,8 +251,13 @@ void SceneRenderer::drawView(const SceneFrame& frame, const Mat4& viewProj) {
     const View view{viewProj, {float(viewport[2]), float(viewport[3])}};
     for (size_t k = 0; k < meshes_.size(); ++k)
         if (static_cast<MeshKind>(k) != MeshKind::Disc) drawBatch(static_cast<MeshKind>(k), frame.batches[k], view);
+    if (inParts) startRasterising();
     // The ground after what stands on it: the depth test then spares shading the ground they hide.
-    drawTerrains(frame, view, lights);
+    if (inParts) {
+        drawGround(frame, view, lights);
+    } else {
+        drawTerrains(frame, view, lights);
+    }
 
     glUseProgram(shade_.program);
     glUniformMatrix4fv(shade_.viewProj, 1, GL_FALSE, viewProj.m.data());
@@ -262,6 +271,27 @@ void SceneRenderer::drawView(const SceneFrame& frame, const Mat4& viewProj) {
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
+
+// The ground goes to the rasteriser's threads at once when any of it showed in the last frame.
+// Hidden (indoors, under a floor), it is cheap to rasterise and waits for the rest of the frame:
+// a pass of its own over every tile would cost more than starting it early saves.
+void SceneRenderer::drawGround(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights) {
+    GLint ready = 0;
+    glGetQueryObjectiv(groundQuery_, GL_QUERY_RESULT_AVAILABLE, &ready);
+    if (ready) {
+        GLuint shown = 0;
+        glGetQueryObjectuiv(groundQuery_, GL_QUERY_RESULT, &shown);
+        groundShown_ = shown != 0;
+    }
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, groundQuery_);
+    drawTerrains(frame, view, lights);
+    glEndQuery(GL_ANY_SAMPLES_PASSED);
+    if (groundShown_) startRasterising();
+}
+
+// What is queued so far goes to the rasteriser's threads, which then fill it while this thread
+// goes on sending the rest of the frame (a software rasteriser otherwise starts at the swap).
+void SceneRenderer::startRasterising() { glFlush(); }
 
 // The ground is lit by the first sun alone.
 void SceneRenderer::drawTerrains(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights) {

@@ -19,10 +19,7 @@ public:
     static constexpr int kMaxLights = 8;  // of each kind; more are left out
 
     SceneRenderer();
-    // Clears the whole width × height target to the sky. Nothing goes to a software rasteriser's
-    // threads before the swap: each flush is a pass of theirs over every tile, all of them meeting
-    // at its end, which costs more on a busy machine than starting early saves; and in one pass a
-    // tile is cleared and drawn while it is in cache.
+    // Clears the whole width × height target to the sky and sets the rasteriser's threads on it.
     void clear(int width, int height);
     // Draws through the frame's camera into the cleared target, leaving out the rows that
     // opaque UI covers at the top and the bottom (the cut-scene bars).
@@ -65,8 +62,10 @@ private:
     void drawBatch(MeshKind kind, const std::vector<Instance>& instances, const View& view);
     static void stage(std::vector<float>& out, const Instance& i);
     void drawInstances(MeshBuffers& b, const std::vector<float>& staged, GLsizei indexCount, size_t firstIndex);
-    void drawView(const SceneFrame& frame, const Mat4& viewProj);
+    void drawView(const SceneFrame& frame, const Mat4& viewProj, bool inParts);
+    static void startRasterising();
     void drawTerrains(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights);
+    void drawGround(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights);
 
     std::array<std::unique_ptr<LitProgram>, kMaxLights + 1> lit_;  // by point-light count, built on first use
     ShadeProgram shade_;
@@ -74,6 +73,8 @@ private:
     std::array<MeshBuffers, static_cast<size_t>(MeshKind::Count)> meshes_;
     std::vector<float> staging_, coarseStaging_;
     int drawCalls_ = 0;
+    Query groundQuery_;        // whether any of the window view's ground showed, read a frame late
+    bool groundShown_ = true;  // in the last frame whose answer is in
 };
 
 }  // namespace zb::desktop
