@@ -32,6 +32,14 @@ struct DoorWorld {
         rb.useGravity = false;
         return b;
     }
+    // A hinge on the door, swinging by the door's animator.
+    zb::FlagSwing& hinge(std::vector<zb::FlagSwing::State> states, float speed) {
+        auto& swing = w.create("hinge", &doorObject).add<zb::FlagSwing>();
+        swing.animator = anim;
+        swing.setStates(std::move(states));
+        swing.speed = speed;
+        return swing;
+    }
     void run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) w.frame(kStep);
     }
@@ -107,10 +115,7 @@ TEST(Doors, OthersNeverOpenThem) {
 // while the game is paused.
 TEST(Doors, TheHingeFollowsTheFlagsInGameTime) {
     DoorWorld dw;
-    auto& swing = dw.w.create("hinge", &dw.doorObject).add<zb::FlagSwing>();
-    swing.animator = dw.anim;
-    swing.setStates({{"inside", -90}, {"close", 0}});
-    swing.speed = 180;
+    auto& swing = dw.hinge({{"inside", -90}, {"close", 0}}, 180);
     dw.anim.setBool("inside", true);
     dw.run(0.25);
     EXPECT_NEAR(swing.angle(), -45, 3);
@@ -131,10 +136,7 @@ TEST(Doors, TheHingeFollowsTheFlagsInGameTime) {
 // written through the animator's slot.
 TEST(Doors, AStillHingeStillFollowsItsFlagsAndRest) {
     DoorWorld dw;
-    auto& swing = dw.w.create("hinge", &dw.doorObject).add<zb::FlagSwing>();
-    swing.animator = dw.anim;
-    swing.setStates({{"inside", -90}, {"close", 10}});
-    swing.speed = 3600;
+    auto& swing = dw.hinge({{"inside", -90}, {"close", 10}}, 3600);
     dw.run(0.1);
     swing.rest = 30;
     dw.run(0.1);
