@@ -108,6 +108,31 @@ TEST_F(VehicleDrivingTest, AParkedBusSleepsOnItsWheelsUntilTheThrottleWakesIt) {
     EXPECT_GT((at() - parked).dot(facing()), 3);
 }
 
+// The wheels are drawn where their tyres meet the ground, the front ones turned by the steering,
+// and follow each change: a turn, its centring, the ground dropping away beneath them.
+TEST_F(VehicleDrivingTest, TheWheelsAreDrawnWhereTheTyresTouchAndTurnWithTheSteering) {
+    const zb::Transform& front = world.find("wheelFL")->transform();
+    const zb::Transform& rear = world.find("WheelRL")->transform();
+    const float restY = -0.85f;
+    EXPECT_LT(front.localPosition().y, restY) << "the springs are loaded: the tyre is below its rest";
+    EXPECT_GT(front.localPosition().y, restY - car->suspensionTravel);
+
+    world.input().setDrive(0.2f, 1);
+    run(0.5f);
+    const Vec3 aim = front.localRotation() * Vec3::forward();
+    EXPECT_GT(aim.x, 0.2f) << "turned right";
+    EXPECT_EQ(rear.localRotation() * Vec3::forward(), Vec3::forward()) << "the rear wheels do not steer";
+
+    world.input().setDrive(0, 0);
+    run(1);
+    EXPECT_LT(zb::Quat::angle(front.localRotation(), zb::Quat::identity()), 0.01f) << "centred again";
+
+    bus.transform().setPosition({0, 30, 0});
+    run(2.0f / 60);
+    EXPECT_NEAR(front.localPosition().y, restY - car->suspensionTravel, 1e-4f) << "hanging at full travel";
+    EXPECT_NEAR(rear.localPosition().y, restY - car->suspensionTravel, 1e-4f);
+}
+
 struct SteerCase {
     const char* name;
     float steering;  // the keys', gamepad's or script's

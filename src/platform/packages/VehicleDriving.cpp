@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/core/Operations.hpp"
@@ -32,8 +33,22 @@ bool namedWheel(const std::string& name) {
     return lower.find("wheel") != std::string::npos;
 }
 
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // Along `v` within the plane of `normal`, unit length.
-Vec3 onPlane(Vec3 v, Vec3 normal) { return (v - normal * v.dot(normal)).normalized(); }
+inline Vec3 onPlane(Vec3 v, Vec3 normal) { return (v - normal * v.dot(normal)).normalized(); }
+
+// Whether a push of `along` and `across` is beyond `limit`, as std::hypot would tell: a sum of
+// squares well inside the limit's square cannot round up past it, so hypot is only asked near it.
+bool beyond(float along, float across, float limit, float& total) {
+    const double squares = static_cast<double>(along) * along + static_cast<double>(across) * across;
+    if (squares < static_cast<double>(limit) * limit * (1 - 1e-6)) return false;
+    total = std::hypot(along, across);
+    return total > limit;
+}
 
 std::vector<Ref<VehicleDriving>>& liveVehicles() {
     static std::vector<Ref<VehicleDriving>> vehicles;
@@ -100,6 +115,7 @@ void VehicleDriving::onStart() {
 
 void VehicleDriving::findWheels() {
     wheels_.clear();
+    drawn_.reset();
     const Transform& body = transform();
     for (SceneObject* child : body.children()) {
         if (!namedWheel(child->name())) continue;
@@ -151,17 +167,54 @@ void VehicleDriving::shiftAutomatically(float forward) {
 }
 
 // Wheels are drawn where their tyres touch the ground, the front ones turned by the steering.
-// A wheel set where it already is counts as no move, so a standing bus's wheels cost nothing.
+// Nothing else places them, so while their drops, the steering's turn and the bus's scale stay
+// as they were last drawn there is nothing to do; a turn is worked out only when it changed.
 void VehicleDriving::placeWheelVisuals(float speed) {
-    const float scale = transform().worldScale().y;
-    const Quat steer = Quat::euler(0, steering_ * lock(speed), 0);
+    const Drawn now{transform().worldScale().y, steering_ * lock(speed), dropChanges_};
+    if (drawn_ && sameBits(*drawn_, now)) return;
+    const bool turned = !drawn_ || !sameBits(drawn_->turn, now.turn);
+    drawn_ = now;
+    const Quat steer = turned ? Quat::euler(0, now.turn, 0) : Quat{};
     for (const Wheel& w : wheels_) {
         SceneObject* o = w.object.get();
         if (!o) continue;
-        o->transform().setLocalPosition(w.restPlace - Vec3::up() * (w.drop / scale));
-        if (w.steers) o->transform().setLocalRotation(steer * w.rest);
+        o->transform().setLocalPosition(w.restPlace - Vec3::up() * (w.drop / now.scale));
+        if (w.steers && turned) o->transform().setLocalRotation(steer * w.rest);
     }
 }
+
+// The body's velocities as a step's impulses change them one after another, in Bullet's own
+// arithmetic and order, so that they come out to the bit as its applyImpulse would leave them;
+// written back to the body once, at the end of the step.
+class VehicleDriving::Impulses {
+public:
+    explicit Impulses(const btRigidBody& b)
+        : linear_(vec(b.getLinearVelocity())),
+          angular_(vec(b.getAngularVelocity())),
+          linearFactor_(vec(b.getLinearFactor())),
+          angularFactor_(vec(b.getAngularFactor())),
+          inverseMass_(b.getInvMass()),
+          inertia_{vec(b.getInvInertiaTensorWorld()[0]), vec(b.getInvInertiaTensorWorld()[1]),
+                   vec(b.getInvInertiaTensorWorld()[2])} {}
+
+    void apply(Vec3 impulse, Vec3 at) {
+        const Vec3 pushed = impulse.scaled(linearFactor_);
+        linear_ += pushed * inverseMass_;
+        const Vec3 torque = at.cross(pushed);
+        angular_ += Vec3{inertia_[0].dot(torque), inertia_[1].dot(torque), inertia_[2].dot(torque)}.scaled(angularFactor_);
+    }
+
+    void writeTo(btRigidBody& b) const {
+        b.setLinearVelocity(bt(linear_));
+        b.setAngularVelocity(bt(angular_));
+    }
+
+private:
+    Vec3 linear_, angular_, linearFactor_, angularFactor_;
+    float inverseMass_;
+    Vec3 inertia_[3];  // rows of the inverse inertia in the world's frame
+};
+
 
 // What one step knows of the body, shared by its wheels.
 struct VehicleDriving::StepState {
@@ -172,6 +225,7 @@ struct VehicleDriving::StepState {
     Vec3 ahead[2], side[2];  // along and across the wheels' facing: the rear ones', the front ones'
     float massPerWheel, stiffness, damping, rayLength;
     float drive, resist;  // newtons for the whole vehicle: along the facing, against rolling
+    float wheelDrive, wheelResist;  // each wheel's share of them over the step, as impulses
 };
 
 void VehicleDriving::physicsStep(float dt) {
@@ -210,8 +264,10 @@ void VehicleDriving::physicsStep(float dt) {
     const Quat steered = s.turn * Quat::euler(0, steering_ * frontLock_, 0);
     s.ahead[1] = steered * Vec3::forward();
     s.side[1] = steered * Vec3::right();
-    setPedals(s, speed);
-    for (Wheel& w : wheels_) wheelStep(w, s, dt);
+    setPedals(s, speed, dt);
+    Impulses impulses(*body);
+    for (Wheel& w : wheels_) wheelStep(w, s, impulses, dt);
+    impulses.writeTo(*body);
 }
 
 // Bullet judges rest after this step's impulses, and those that hold the bus up on its springs
@@ -227,7 +283,7 @@ bool VehicleDriving::fallsAsleep(btRigidBody& body, const StepState& s, float dt
     return true;
 }
 
-void VehicleDriving::setPedals(StepState& s, float speed) const {
+void VehicleDriving::setPedals(StepState& s, float speed, float dt) const {
     const bool braking = throttle_ < 0 && speed > kStoppedSpeed;
     s.drive = 0;
     if (throttle_ > 0)
@@ -237,36 +293,41 @@ void VehicleDriving::setPedals(StepState& s, float speed) const {
         s.drive = motorForce * throttle_ * std::clamp(reverseSpeed + speed, 0.0f, 1.0f);
     const float coast = kCoastDeceleration * s.massPerWheel * static_cast<float>(wheels_.size());
     s.resist = braking ? brakeForce * -throttle_ : throttle_ == 0 ? coast : 0;
+    const float n = static_cast<float>(wheels_.size());
+    s.wheelDrive = s.drive / n * dt;
+    s.wheelResist = s.resist / n * dt;
 }
 
-void VehicleDriving::wheelStep(Wheel& w, const StepState& s, float dt) {
+void VehicleDriving::wheelStep(Wheel& w, const StepState& s, Impulses& impulses, float dt) {
     const Vec3 at = s.centre + s.turn * w.local;
     auto hit = world().physics().raycast(at, -s.up, s.rayLength, groundMask, s.ignore);
-    w.drop = (hit ? hit->distance : s.rayLength) - wheelRadius;
+    const float drop = (hit ? hit->distance : s.rayLength) - wheelRadius;
+    if (!sameBits(drop, w.drop)) {
+        w.drop = drop;
+        ++dropChanges_;
+    }
     if (!hit) return;
     ++grounded_;
     const Vec3 r = at - s.centre;
     const Vec3 pointVelocity = s.velocity + s.spin.cross(r);
     const float load = std::max(0.0f, s.stiffness * (s.rayLength - hit->distance) - s.damping * pointVelocity.dot(s.up));
-    s.body->applyImpulse(bt(s.up * (load * dt)), bt(r));
+    impulses.apply(s.up * (load * dt), r);
 
     // The tyre pushes at the centre's height, so that cornering does not roll the body over.
-    const float n = static_cast<float>(wheels_.size());
     const Vec3 ahead = onPlane(s.ahead[w.steers], hit->normal);
     const Vec3 side = onPlane(s.side[w.steers], hit->normal);
-    float along = s.drive / n * dt;
+    float along = s.wheelDrive;
     if (s.resist > 0) {
         const float stop = pointVelocity.dot(ahead) * s.massPerWheel;
-        along -= std::clamp(stop, -s.resist / n * dt, s.resist / n * dt);
+        along -= std::clamp(stop, -s.wheelResist, s.wheelResist);
     }
     float across = -pointVelocity.dot(side) * s.massPerWheel * kSideCorrection;
     const float limit = grip * load * dt;
-    const float total = std::hypot(along, across);
-    if (total > limit) {
+    if (float total; beyond(along, across, limit, total)) {
         along *= limit / total;
         across *= limit / total;
     }
-    s.body->applyImpulse(bt(ahead * along + side * across), bt(r - s.up * r.dot(s.up)));
+    impulses.apply(ahead * along + side * across, r - s.up * r.dot(s.up));
 }
 
 }  // namespace zb

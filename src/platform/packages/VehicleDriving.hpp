@@ -109,6 +109,7 @@ private:
     class Action;
     friend class Action;
     struct StepState;
+    class Impulses;
 
     void findWheels();
     void readInput(float dt);
@@ -121,12 +122,13 @@ private:
     void shiftAutomatically(float speed);
     float lock(float speed) const;  // degrees of the front wheels at full steering
     void watchProgress(float dt);
+    bool overturned() const;  // on its side or roof
     void recover();
     float gearTopSpeed(int g) const;
     void physicsStep(float dt);
     bool fallsAsleep(btRigidBody& body, const StepState& s, float dt);
-    void setPedals(StepState& s, float speed) const;
-    void wheelStep(Wheel& w, const StepState& s, float dt);
+    void setPedals(StepState& s, float speed, float dt) const;
+    void wheelStep(Wheel& w, const StepState& s, Impulses& impulses, float dt);
     void placeWheelVisuals(float speed);
 
     std::vector<Wheel> wheels_;
@@ -147,6 +149,12 @@ private:
     } gearShown_;  // what gearText was last given
     int gear_ = 1;
     int grounded_ = 0;
+    uint64_t dropChanges_ = 0;  // counts the steps' changes to the wheels' drops
+    struct Drawn {
+        float scale, turn;  // of the bus; of the front wheels, in degrees
+        uint64_t drops;     // dropChanges_ then
+    };
+    std::optional<Drawn> drawn_;  // what the wheels were last drawn with
 };
 
 }  // namespace zb

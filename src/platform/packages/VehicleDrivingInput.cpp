@@ -105,13 +105,14 @@ std::optional<float> VehicleDriving::wheelDrag(const Input& in) {
     return std::clamp(turned / kWheelTurn, -1.0f, 1.0f);
 }
 
-// Each way shows its own controls only.
+// Each way shows its own controls only; the wheel's knob is placed only while the wheel is the way.
 void VehicleDriving::showControls() const {
     const bool buttons = mobileInput == MobileInput::TouchButtons;
+    const bool wheel = mobileInput == MobileInput::SteeringWheel;
     show(steerLeftButton, buttons);
     show(steerRightButton, buttons);
-    if (steeringWheel) steeringWheel->setShown(mobileInput == MobileInput::SteeringWheel);
-    placeWheelKnob();
+    if (steeringWheel) steeringWheel->setShown(wheel);
+    if (wheel) placeWheelKnob();
 }
 
 void VehicleDriving::placeWheelKnob() const {
@@ -140,9 +141,9 @@ void VehicleDriving::watchProgress(float dt) {
     if (recoveryPoints.empty() || !rb || rb->isKinematic || !(dt > 0)) return;
     const Vec3 at = transform().position();
     if (at.y < kFallenBelow) return recover();
-    const bool overturned = transform().up().y < 0.3f;
+    // Upright and not pushed, it cannot be stuck; pushed, only its progress counts.
     const bool pushing = std::fabs(throttle_) > 0.2f && rb->drag < kHeldDrag;
-    if ((!pushing && !overturned) || Vec3::distance(at, progressFrom_) > kProgress) {
+    if ((!pushing && !overturned()) || Vec3::distance(at, progressFrom_) > kProgress) {
         progressFrom_ = at;
         stuckFor_ = 0;
         return;
@@ -150,6 +151,8 @@ void VehicleDriving::watchProgress(float dt) {
     stuckFor_ += dt;
     if (stuckFor_ >= stuckSeconds) recover();
 }
+
+bool VehicleDriving::overturned() const { return transform().up().y < 0.3f; }
 
 void VehicleDriving::recover() {
     const Vec3 at = transform().position();
