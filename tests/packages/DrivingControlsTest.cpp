@@ -124,6 +124,9 @@ TEST_F(Driving, TheWheelTurnsAsFarAsTheFingerDragsItAndCentresWhenLetGo) {
     run(0.3f);
     EXPECT_NEAR(car->wheelTurn(), 90.0f / 135, 0.02f);
     EXPECT_GT(car->steering(), 0.3f);
+    const zb::Vec2 knob = world.find("steeringWheel")->findChild("knob")->get<zb::UiRect>()->centre();
+    EXPECT_GT(knob.x - c.x, 0.3f * wheel.size.x) << "the knob shows the turn, at the rim's right";
+    EXPECT_NEAR(knob.y, c.y, 0.1f * r);
     world.input().movePointer({c.x - r * 0.7f, c.y + r * 0.7f});  // past the bottom: held at full lock
     run(0.1f);
     EXPECT_FLOAT_EQ(car->wheelTurn(), 1);

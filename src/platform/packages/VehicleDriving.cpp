@@ -215,7 +215,6 @@ private:
     Vec3 inertia_[3];  // rows of the inverse inertia in the world's frame
 };
 
-
 // What one step knows of the body, shared by its wheels.
 struct VehicleDriving::StepState {
     btRigidBody* body;
