@@ -43,7 +43,8 @@ void GroundCollision::processCollision(const btCollisionObjectWrapper* body0, co
     const btCollisionObjectWrapper& thing = swapped_ ? *body1 : *body0;
     const btCollisionObjectWrapper& ground = swapped_ ? *body0 : *body1;
     const bool part = thing.getCollisionShape() != thing.getCollisionObject()->getCollisionShape();
-    if (part || touching() || reaches(thing, ground)) bullet_->processCollision(body0, body1, info, out);
+    clear_ = !part && !touching() && !reaches(thing, ground);
+    if (!clear_) bullet_->processCollision(body0, body1, info, out);
 }
 
 btScalar GroundCollision::calculateTimeOfImpact(btCollisionObject* body0, btCollisionObject* body1,
@@ -53,8 +54,10 @@ btScalar GroundCollision::calculateTimeOfImpact(btCollisionObject* body0, btColl
 
 void GroundCollision::getAllContactManifolds(btManifoldArray& manifolds) { bullet_->getAllContactManifolds(manifolds); }
 
-// Held contacts are Bullet's to bring up to date or let go.
+// Held contacts are Bullet's to bring up to date or let go. Only Bullet's test adds them: while
+// it is not asked, there are none still.
 bool GroundCollision::touching() {
+    if (clear_) return false;
     manifolds_.resize(0);
     bullet_->getAllContactManifolds(manifolds_);
     for (int i = 0; i < manifolds_.size(); ++i)

@@ -52,6 +52,7 @@ private:
     btCollisionAlgorithm* bullet_;  // from the dispatcher's pool, as Bullet's own are
     bool swapped_;                  // the ground is body0
     btScalar reach_ = -1;           // Bullet's distance for keeping a contact, once asked
+    bool clear_ = false;            // the last step found nothing to touch and left Bullet's test out
     btManifoldArray manifolds_;     // scratch
 };
 
