@@ -26,6 +26,7 @@ inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat toQuat(const btQuaternion& q) { return Quat{q.x(), q.y(), q.z(), q.w()}.normalized(); }
 inline bool same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 inline bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+inline bool sameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
 
 enum class ShapeKind { None, Box, Sphere, Capsule, Terrain };
 ShapeKind kindOf(const Collider& c);
@@ -130,6 +131,8 @@ struct PhysicsBody : Proxy {
     Quat writtenRotation;
     btVector3 eventVelocity{0, 0, 0};  // its velocity going into the step, for collision events
     Bounds rayBox{};                   // where rays look for it: its box as it last moved or changed
+    bool rayBoxKnown = false;          // rayBox is that of its present compound at `rayBoxAt`
+    btTransform rayBoxAt = btTransform::getIdentity();
     bool gravity = true, freezeRotation = false;  // as last read, to wake it when they change
     bool settingsApplied = false;                  // given to Bullet at least once
     bool resting = false;                          // asleep after the last step, its pose written

@@ -123,14 +123,17 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         e.object->forceActivationState(e.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         dynamics.addCollisionObject(e.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
         e.inWorld = true;
-        fixed.changed();
+        if (filedForRays(e)) fixed.changed();
     }
     void leaveWorld(ColliderEntry& e) {
         if (!e.inWorld) return;
         dynamics.removeCollisionObject(e.object.get());
         e.inWorld = false;
-        fixed.changed();
+        if (filedForRays(e)) fixed.changed();
     }
+    // The grid of fixed colliders holds solid ones no body carries: zones and the zones of bodies
+    // coming and going leave it as it is.
+    static bool filedForRays(const ColliderEntry& e) { return !e.zone && !e.owner; }
     void enterWorld(PhysicsBody& b) {
         dynamics.addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());  // no jump for kinematics
@@ -419,6 +422,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
         b.body->setCollisionShape(compound.get());
         b.compound = std::move(compound);
+        b.rayBoxKnown = false;
     }
 
     void applyMass(PhysicsBody& b) {
@@ -570,10 +574,19 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         // Bodies move in syncs and steps (a ray during a step sees them after it moved them).
         if (bodyBoxesStale) {
             for (auto& b : bodies)
-                if (b->inWorld) b->rayBox = boundsOf(*b->body);
+                if (b->inWorld) refreshRayBox(*b);
             bodyBoxesStale = false;
         }
         fixed.update(colliders);
+    }
+
+    // A body's box depends only on its compound and its pose: one at rest keeps it.
+    static void refreshRayBox(PhysicsBody& b) {
+        const btTransform& pose = b.body->getWorldTransform();
+        if (b.rayBoxKnown && sameBits(pose, b.rayBoxAt)) return;
+        b.rayBox = boundsOf(*b.body);
+        b.rayBoxAt = pose;
+        b.rayBoxKnown = true;
     }
 
     World& world;
