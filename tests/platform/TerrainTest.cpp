@@ -184,6 +184,37 @@ TEST(Terrain, AZoneOnABodyMeetsTheGroundWhereItReachesIt) {
     EXPECT_NEAR(log.at[1], 1.175f, 0.015f);
 }
 
+// What was found clear of the ground holds only for the ground as it was: a zone riding still
+// over it hears the ground raised to meet it, and one lifted clear leaves it.
+TEST(Terrain, AZoneHoveringStillHearsTheGroundRaisedUnderIt) {
+    struct Log : Behaviour {
+        std::vector<std::string> events;
+        void onZoneEnter(Collider&) override { events.push_back("enter"); }
+        void onZoneLeave(Collider&) override { events.push_back("leave"); }
+    };
+    World w;
+    Terrain& terrain = rampTerrain(w);
+    SceneObject& cart = w.create("Cart");
+    cart.transform().setPosition({-6, 2, 4});
+    cart.add<RigidBody>().isKinematic = true;
+    SceneObject& zone = w.create("Zone", &cart);
+    zone.add<BoxCollider>(Vec3{1, 1, 1}, true);
+    auto& log = zone.add<Log>();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) w.frame(0.02f);
+    };
+    frames(20);
+    EXPECT_TRUE(log.events.empty());
+    TerrainData& d = terrain.terrainData();
+    for (int z = 0; z <= 10; ++z)
+        for (int x = 0; x <= 10; ++x) d.setHeight(x, z, d.height(x, z) + 1);
+    frames(5);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter"}));
+    cart.transform().setPosition({-6, 4, 4});
+    frames(5);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter", "leave"}));
+}
+
 TEST(Terrain, LayerWeightsReadAndWriteByBlock) {
     TerrainData d(3, 2, 1, 4);
     EXPECT_FLOAT_EQ(d.weight(2, 1, 0), 1);  // bare ground is the first layer

@@ -22,6 +22,8 @@ namespace {
 
 // Room for rounding between our boxes and those Bullet works out on its way.
 constexpr btScalar kSlack = 1e-3f;
+// How far a box found clear of the ground is grown round and below, for the next steps.
+constexpr btScalar kLead = 1, kDrop = 0.1f;
 
 }  // namespace
 
@@ -105,7 +107,28 @@ bool GroundCollision::boxReaches(const btCollisionObject& thing, const btTransfo
     if (!proxy || !thing.isActive()) return true;
     btVector3 low, high;
     btTransformAabb(proxy->m_aabbMin, proxy->m_aabbMax, 0, toField, low, high);
-    return TerrainCollider::groundReaches(field, low - room, high + room);
+    return groundReaches(field, low - room, high + room);
+}
+
+// The ground under a box is part of that under any box around it, so a box within one found
+// clear is clear too: each miss asks for a box grown by a lead first, which the next steps of a
+// body riding clear of the ground stay within.
+bool GroundCollision::groundReaches(const btCollisionShape& field, const btVector3& low, const btVector3& high) {
+    if (within(low, high, clearLow_, clearHigh_)) return false;
+    const btVector3 lead(kLead, kDrop, kLead);
+    if (!TerrainCollider::groundReaches(field, low - lead, high + lead)) {
+        clearLow_ = low - lead;
+        clearHigh_ = high + lead;
+        return false;
+    }
+    return TerrainCollider::groundReaches(field, low, high);
+}
+
+bool GroundCollision::within(const btVector3& low, const btVector3& high, const btVector3& outerLow,
+                             const btVector3& outerHigh) {
+    for (int i = 0; i < 3; ++i)
+        if (!(low[i] >= outerLow[i] && high[i] <= outerHigh[i])) return false;
+    return true;
 }
 
 // Whether a corner under a box comes within `reach` (Bullet's distance for keeping a contact) of

@@ -44,8 +44,10 @@ private:
     bool reaches(const btCollisionObjectWrapper& thing, const btCollisionObjectWrapper& ground);
     bool shapeReaches(const btCollisionShape& shape, const btTransform& place, const btCollisionShape& field,
                       const btVector3& room, const btCollisionObject& thing);
-    static bool boxReaches(const btCollisionObject& thing, const btTransform& toField, const btCollisionShape& field,
-                           const btVector3& room);
+    bool boxReaches(const btCollisionObject& thing, const btTransform& toField, const btCollisionShape& field,
+                    const btVector3& room);
+    bool groundReaches(const btCollisionShape& field, const btVector3& low, const btVector3& high);
+    static bool within(const btVector3& low, const btVector3& high, const btVector3& outerLow, const btVector3& outerHigh);
     static bool undersideReaches(const btBoxShape& box, const btTransform& place, const btCollisionShape& field,
                                  const btVector3& low, const btVector3& high, btScalar reach);
 
@@ -54,6 +56,8 @@ private:
     btScalar reach_ = -1;           // Bullet's distance for keeping a contact, once asked
     bool clear_ = false;            // the last step found nothing to touch and left Bullet's test out
     btManifoldArray manifolds_;     // scratch
+    // A box in the field's frame that the ground was found not to reach (none at first).
+    btVector3 clearLow_{1, 1, 1}, clearHigh_{0, 0, 0};
 };
 
 }  // namespace zb
