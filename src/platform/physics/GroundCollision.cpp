@@ -12,6 +12,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "platform/terrain/TerrainCollider.hpp"
@@ -70,11 +71,11 @@ bool GroundCollision::touching() {
 // Each shape's box as Bullet's test of it against the field would make it, in the field's frame.
 bool GroundCollision::reaches(const btCollisionObjectWrapper& thing, const btCollisionObjectWrapper& ground) {
     const btCollisionShape& field = *ground.getCollisionShape();
-    const btTransform toField = ground.getWorldTransform().inverse();
     const btScalar extra = field.getMargin() + kSlack;
     const btVector3 room(extra, extra, extra);
     const btCollisionObject& object = *thing.getCollisionObject();
-    if (!boxReaches(object, toField, field, room)) return false;
+    if (!boxReaches(object, ground.getWorldTransform(), field, room)) return false;
+    const btTransform toField = ground.getWorldTransform().inverse();
     const btCollisionShape& shape = *thing.getCollisionShape();
     if (!shape.isCompound()) return shapeReaches(shape, toField * thing.getWorldTransform(), field, room, object);
     const auto& compound = static_cast<const btCompoundShape&>(shape);
@@ -101,13 +102,24 @@ bool GroundCollision::shapeReaches(const btCollisionShape& shape, const btTransf
 }
 
 // The box Bullet's broadphase gave an awake object as this step began holds all of its shapes.
-bool GroundCollision::boxReaches(const btCollisionObject& thing, const btTransform& toField, const btCollisionShape& field,
+bool GroundCollision::boxReaches(const btCollisionObject& thing, const btTransform& fieldAt, const btCollisionShape& field,
                                  const btVector3& room) {
     const btBroadphaseProxy* proxy = thing.getBroadphaseHandle();
     if (!proxy || !thing.isActive()) return true;
     btVector3 low, high;
-    btTransformAabb(proxy->m_aabbMin, proxy->m_aabbMax, 0, toField, low, high);
+    intoField(proxy->m_aabbMin, proxy->m_aabbMax, fieldAt, low, high);
     return groundReaches(field, low - room, high + room);
+}
+
+// Bullet's sums for a box taken into the field's frame. A field that stands unturned, as the
+// ground does, turns nothing: its middle only moves and its half size stays, the same box.
+void GroundCollision::intoField(const btVector3& min, const btVector3& max, const btTransform& fieldAt, btVector3& low,
+                                btVector3& high) {
+    if (!unturned(fieldAt.getBasis())) return btTransformAabb(min, max, 0, fieldAt.inverse(), low, high);
+    const btVector3 half = btScalar(0.5) * (max - min);
+    const btVector3 middle = btScalar(0.5) * (max + min) + (-fieldAt.getOrigin());
+    low = middle - half;
+    high = middle + half;
 }
 
 // The ground under a box is part of that under any box around it, so a box within one found
@@ -122,6 +134,11 @@ bool GroundCollision::groundReaches(const btCollisionShape& field, const btVecto
         return false;
     }
     return TerrainCollider::groundReaches(field, low, high);
+}
+
+bool GroundCollision::unturned(const btMatrix3x3& turn) {
+    static const btMatrix3x3 none(1, 0, 0, 0, 1, 0, 0, 0, 1);
+    return std::memcmp(&turn, &none, sizeof(btMatrix3x3)) == 0;
 }
 
 bool GroundCollision::within(const btVector3& low, const btVector3& high, const btVector3& outerLow,

@@ -44,9 +44,12 @@ private:
     bool reaches(const btCollisionObjectWrapper& thing, const btCollisionObjectWrapper& ground);
     bool shapeReaches(const btCollisionShape& shape, const btTransform& place, const btCollisionShape& field,
                       const btVector3& room, const btCollisionObject& thing);
-    bool boxReaches(const btCollisionObject& thing, const btTransform& toField, const btCollisionShape& field,
+    bool boxReaches(const btCollisionObject& thing, const btTransform& fieldAt, const btCollisionShape& field,
                     const btVector3& room);
+    static void intoField(const btVector3& min, const btVector3& max, const btTransform& fieldAt, btVector3& low,
+                          btVector3& high);
     bool groundReaches(const btCollisionShape& field, const btVector3& low, const btVector3& high);
+    static bool unturned(const btMatrix3x3& turn);
     static bool within(const btVector3& low, const btVector3& high, const btVector3& outerLow, const btVector3& outerHigh);
     static bool undersideReaches(const btBoxShape& box, const btTransform& place, const btCollisionShape& field,
                                  const btVector3& low, const btVector3& high, btScalar reach);
