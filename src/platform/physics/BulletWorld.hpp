@@ -1,4 +1,5 @@
 #pragma once
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <functional>
@@ -24,6 +25,10 @@ public:
     void removeRigidBody(btRigidBody* body) override;
 
     void updateAabbs() override;
+
+    // What Bullet's broadphase does with a proxy's own box handed to it again, the short way
+    // where that changes neither of its trees.
+    static void keepBox(btDbvtBroadphase& broadphase, btBroadphaseProxy& proxy, btDispatcher* dispatcher);
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
@@ -60,6 +65,7 @@ private:
     static bool stillSaved(const Wakeable& w, const btRigidBody& body, btScalar timeStep);
     static void predict(Prediction& p, btRigidBody& body, btScalar timeStep);
     Fixed fixed_;
+    btDbvtBroadphase* tree_;  // the broadphase, if it is Bullet's tree of boxes
     std::vector<Wakeable> wakeable_;      // in the world's order
     std::vector<Prediction> predictions_;  // by Bullet's list of bodies that can move
     bool stale_ = true;
