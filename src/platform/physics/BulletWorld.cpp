@@ -234,12 +234,13 @@ bool BulletWorld::Prediction::holds(const btRigidBody& body, btScalar timeStep) 
 }
 
 // Bullet's pass makes contacts ahead of a fast body only where the body asks for it (a motion
-// threshold for continuous collision); none asking, all it does is set hit fractions back.
+// threshold for continuous collision); none asking, all it does is let go of those of the last
+// step, if any, and set hit fractions back.
 void BulletWorld::createPredictiveContacts(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
         if (getDispatchInfo().m_useContinuous && m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0)
             return btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
-    releasePredictiveContacts();
+    if (m_predictiveManifolds.size() > 0) releasePredictiveContacts();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
 }
 
