@@ -51,7 +51,8 @@ BulletWorld::BulletWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadp
                          btCollisionConfiguration* config, Fixed fixed)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config),
       fixed_(std::move(fixed)),
-      tree_(dynamic_cast<btDbvtBroadphase*>(broadphase)) {
+      tree_(dynamic_cast<btDbvtBroadphase*>(broadphase)),
+      solver_(dynamic_cast<ContactSolver*>(solver)) {
     m_islandManager->~btSimulationIslandManager();
     btAlignedFree(m_islandManager);
     m_islandManager = new (btAlignedAlloc(sizeof(Islands), 16)) Islands(*this);
@@ -242,6 +243,69 @@ void BulletWorld::createPredictiveContacts(btScalar timeStep) {
             return btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
     if (m_predictiveManifolds.size() > 0) releasePredictiveContacts();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+}
+
+// Islands are Bullet's way to tell which bodies push on which. With no joints, no pairs of moving
+// bodies in the broadphase and no contacts anywhere, each body that can move is an island of its
+// own that nothing pushes on: it is numbered as Bullet numbers it, and the step then does what
+// Bullet's island passes and its solver would do for it, without sorting islands and batching them.
+void BulletWorld::calculateSimulationIslands() {
+    alone_ = eachAlone();
+    if (!alone_) return btDiscreteDynamicsWorld::calculateSimulationIslands();
+    int index = 0;
+    for (const Wakeable& w : wakeable()) {
+        btCollisionObject* o = w.object;
+        o->setHitFraction(1);
+        const bool moves = !o->isStaticOrKinematicObject();
+        o->setIslandTag(moves ? index++ : -1);
+        o->setCompanionId(moves ? -1 : -2);
+    }
+}
+
+bool BulletWorld::eachAlone() {
+    if (!solver_ || m_constraints.size() > 0 || m_predictiveManifolds.size() > 0) return false;
+    for (const Wakeable& w : wakeable()) {
+        const btRigidBody* body = btRigidBody::upcast(w.object);
+        if (!w.object->isStaticOrKinematicObject() && !(body && body->getInvMass() != 0)) return false;
+    }
+    const btBroadphasePairArray& pairs = getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands()) return false;
+    }
+    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i)
+        if (m_dispatcher1->getManifoldByIndexInternal(i)->getNumContacts() > 0) return false;
+    return true;
+}
+
+// Bullet's island of one: put to sleep if it is not awake, woken by a kinematic body it meets,
+// and moved by the solver as nothing pushes on it, if it is awake by then.
+void BulletWorld::solveConstraints(btContactSolverInfo& info) {
+    if (!alone_) return btDiscreteDynamicsWorld::solveConstraints(info);
+    for (const Wakeable& w : wakeable()) {
+        btCollisionObject* o = w.object;
+        const int state = o->getActivationState();
+        if (!o->isStaticOrKinematicObject() && state != ACTIVE_TAG && state != DISABLE_DEACTIVATION)
+            o->setActivationState(ISLAND_SLEEPING);
+    }
+    wakeByKinematics();
+    for (const Wakeable& w : wakeable())
+        if (!w.object->isStaticOrKinematicObject() && w.object->isActive())
+            ContactSolver::moveFree(*btRigidBody::upcast(w.object), info);
+}
+
+// As Bullet's islands pass does over every manifold, contacts or none.
+void BulletWorld::wakeByKinematics() {
+    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
+        const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+        if (getDispatchInfo().m_deterministicOverlappingPairs && m->getNumContacts() == 0) continue;
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (a->getActivationState() == ISLAND_SLEEPING && b->getActivationState() == ISLAND_SLEEPING) continue;
+        if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING && a->hasContactResponse()) b->activate();
+        if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING && b->hasContactResponse()) a->activate();
+    }
 }
 
 }  // namespace zb

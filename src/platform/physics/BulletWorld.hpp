@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/physics/ContactSolver.hpp"
+
 namespace zb {
 
 // Bullet's world, with the per-step passes that only objects able to move need (refreshing their
@@ -12,6 +14,8 @@ namespace zb {
 // object in the world: most are fixed colliders, asleep for good. `fixed` says which those are
 // (it is asked as objects come and go); the passes go in the world's own order, so that boxes
 // change in Bullet's tree and islands are numbered as before, and the simulation is the same.
+// A step in which nothing pushes on any body (a bus riding on its wheel rays) moves each on its
+// own, with our solver, without Bullet's sorting and batching of islands.
 class BulletWorld : public btDiscreteDynamicsWorld {
 public:
     using Fixed = std::function<bool(const btCollisionObject&)>;
@@ -25,6 +29,7 @@ public:
     void removeRigidBody(btRigidBody* body) override;
 
     void updateAabbs() override;
+    void solveConstraints(btContactSolverInfo& info) override;
 
     // What Bullet's broadphase does with a proxy's own box handed to it again, the short way
     // where that changes neither of its trees.
@@ -34,6 +39,7 @@ protected:
     void saveKinematicState(btScalar timeStep) override;
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
+    void calculateSimulationIslands() override;
 
 private:
     class Islands;
@@ -64,8 +70,12 @@ private:
     static void saveKinematic(Wakeable& w, btRigidBody& body, btScalar timeStep);
     static bool stillSaved(const Wakeable& w, const btRigidBody& body, btScalar timeStep);
     static void predict(Prediction& p, btRigidBody& body, btScalar timeStep);
+    bool eachAlone();
+    void wakeByKinematics();
     Fixed fixed_;
     btDbvtBroadphase* tree_;  // the broadphase, if it is Bullet's tree of boxes
+    ContactSolver* solver_;   // the solver, if it is ours
+    bool alone_ = false;      // this step, each body that can move is an island of its own, untouched
     std::vector<Wakeable> wakeable_;      // in the world's order
     std::vector<Prediction> predictions_;  // by Bullet's list of bodies that can move
     bool stale_ = true;

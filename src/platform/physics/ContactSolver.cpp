@@ -18,10 +18,12 @@ bool dynamic(btCollisionObject* o) {
     return body && body->getInvMass() != 0;
 }
 
+}  // namespace
+
 // What Bullet's solver body gives back when nothing pushes on it: its velocities plus zero
 // deltas, plus the step's impulses of force, torque and (as the body's flags ask) gyroscopic
 // turning, each summed in Bullet's order so that the result is the same to the bit.
-void moveFree(btRigidBody& body, const btContactSolverInfo& info) {
+void ContactSolver::moveFree(btRigidBody& body, const btContactSolverInfo& info) {
     const btScalar dt = info.m_timeStep;
     const btVector3 none(0, 0, 0);
     const btVector3 forceImpulse = body.getTotalForce() * body.getInvMass() * dt;
@@ -35,8 +37,6 @@ void moveFree(btRigidBody& body, const btContactSolverInfo& info) {
     body.setAngularVelocity((body.getAngularVelocity() + none) + torqueImpulse);
     body.setCompanionId(-1);
 }
-
-}  // namespace
 
 btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                    int numManifolds, btTypedConstraint** constraints, int numConstraints,

@@ -12,6 +12,9 @@ public:
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                         btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
                         btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override;
+
+    // What the solver hands back to a body that nothing pushes on.
+    static void moveFree(btRigidBody& body, const btContactSolverInfo& info);
 };
 
 }  // namespace zb
