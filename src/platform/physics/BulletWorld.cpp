@@ -94,23 +94,20 @@ bool same(const T& a, const T& b) {
 }  // namespace
 
 // Removing swaps the last object into the gap, so the order is taken again from the world.
-std::vector<BulletWorld::Wakeable>& BulletWorld::wakeable() {
-    if (stale_) {
-        wakeable_.clear();
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* o = m_collisionObjects[i];
-            if (!fixed_(*o)) {
-                wakeable_.push_back(Wakeable{o});
-                continue;
-            }
-            o->setIslandTag(-1);
-            o->setCompanionId(-2);
-            o->setHitFraction(1);
+void BulletWorld::gatherWakeable() {
+    wakeable_.clear();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!fixed_(*o)) {
+            wakeable_.push_back(Wakeable{o});
+            continue;
         }
-        predictions_.assign(m_nonStaticRigidBodies.size(), {});
-        stale_ = false;
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+        o->setHitFraction(1);
     }
-    return wakeable_;
+    predictions_.assign(m_nonStaticRigidBodies.size(), {});
+    stale_ = false;
 }
 
 void BulletWorld::updateAabbs() {
@@ -268,14 +265,15 @@ bool BulletWorld::eachAlone() {
         const btRigidBody* body = btRigidBody::upcast(w.object);
         if (!w.object->isStaticOrKinematicObject() && !(body && body->getInvMass() != 0)) return false;
     }
-    const btBroadphasePairArray& pairs = getPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
+    const btBroadphasePair* pairs = getPairCache()->getOverlappingPairArrayPtr();
+    for (int i = 0, n = getPairCache()->getNumOverlappingPairs(); i < n; ++i) {
         auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands()) return false;
     }
-    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i)
-        if (m_dispatcher1->getManifoldByIndexInternal(i)->getNumContacts() > 0) return false;
+    btPersistentManifold* const* manifolds = m_dispatcher1->getInternalManifoldPointer();
+    for (int i = 0, n = m_dispatcher1->getNumManifolds(); i < n; ++i)
+        if (manifolds[i]->getNumContacts() > 0) return false;
     return true;
 }
 
@@ -297,9 +295,11 @@ void BulletWorld::solveConstraints(btContactSolverInfo& info) {
 
 // As Bullet's islands pass does over every manifold, contacts or none.
 void BulletWorld::wakeByKinematics() {
-    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
-        const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
-        if (getDispatchInfo().m_deterministicOverlappingPairs && m->getNumContacts() == 0) continue;
+    btPersistentManifold* const* manifolds = m_dispatcher1->getInternalManifoldPointer();
+    const bool onlyTouching = getDispatchInfo().m_deterministicOverlappingPairs;
+    for (int i = 0, n = m_dispatcher1->getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = manifolds[i];
+        if (onlyTouching && m->getNumContacts() == 0) continue;
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
         if (a->getActivationState() == ISLAND_SLEEPING && b->getActivationState() == ISLAND_SLEEPING) continue;

@@ -64,7 +64,11 @@ private:
         btScalar step = 0, linearDamping = 0, angularDamping = 0;
         bool holds(const btRigidBody& body, btScalar timeStep) const;
     };
-    std::vector<Wakeable>& wakeable();
+    std::vector<Wakeable>& wakeable() {
+        if (stale_) gatherWakeable();
+        return wakeable_;
+    }
+    void gatherWakeable();
     void updateAabb(Wakeable& w);
     static bool stillBoxed(const Wakeable& w);
     static void saveKinematic(Wakeable& w, btRigidBody& body, btScalar timeStep);
