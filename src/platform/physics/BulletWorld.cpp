@@ -51,7 +51,6 @@ BulletWorld::BulletWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadp
                          btCollisionConfiguration* config, Fixed fixed)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config),
       fixed_(std::move(fixed)),
-      tree_(dynamic_cast<btDbvtBroadphase*>(broadphase)),
       solver_(dynamic_cast<ContactSolver*>(solver)) {
     m_islandManager->~btSimulationIslandManager();
     btAlignedFree(m_islandManager);
@@ -123,7 +122,6 @@ void BulletWorld::updateAabb(Wakeable& w) {
     btCollisionObject& o = *w.object;
     if (stillBoxed(w)) {
         btBroadphaseProxy* proxy = o.getBroadphaseHandle();
-        if (tree_) return keepBox(*tree_, *proxy, getDispatcher());
         const btVector3 low = proxy->m_aabbMin, high = proxy->m_aabbMax;
         return getBroadphase()->setAabb(proxy, low, high, getDispatcher());
     }
@@ -132,39 +130,6 @@ void BulletWorld::updateAabb(Wakeable& w) {
     w.boxed = o.isStaticOrKinematicObject() && o.isActive();
     w.boxedAt = o.getWorldTransform();
     w.boxedShape = o.getCollisionShape();
-}
-
-namespace {
-
-// The broadphase's list of the proxies last boxed in one stage, newest first.
-void unlink(btDbvtProxy& p, btDbvtProxy*& list) {
-    if (p.links[0]) p.links[0]->links[1] = p.links[1];
-    else list = p.links[1];
-    if (p.links[1]) p.links[1]->links[0] = p.links[0];
-}
-
-void link(btDbvtProxy& p, btDbvtProxy*& list) {
-    p.links[0] = nullptr;
-    p.links[1] = list;
-    if (list) list->links[0] = &p;
-    list = &p;
-}
-
-}  // namespace
-
-// Bullet's broadphase, given a proxy's own box again for a proxy among its moving ones whose leaf
-// holds that box, leaves its trees and pairs as they are: it counts the call and files the proxy
-// under the present stage, which keeps it among the moving ones. Only that is done here; any other
-// proxy is Bullet's.
-void BulletWorld::keepBox(btDbvtBroadphase& broadphase, btBroadphaseProxy& proxy, btDispatcher* dispatcher) {
-    auto& p = static_cast<btDbvtProxy&>(proxy);
-    const btVector3 low = p.m_aabbMin, high = p.m_aabbMax;
-    if (p.stage == btDbvtBroadphase::STAGECOUNT || !p.leaf->volume.Contain(btDbvtVolume::FromMM(low, high)))
-        return broadphase.setAabb(&p, low, high, dispatcher);
-    ++broadphase.m_updates_call;
-    unlink(p, broadphase.m_stageRoots[p.stage]);
-    p.stage = broadphase.m_stageCurrent;
-    link(p, broadphase.m_stageRoots[p.stage]);
 }
 
 bool BulletWorld::stillBoxed(const Wakeable& w) {

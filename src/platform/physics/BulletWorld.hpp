@@ -1,5 +1,4 @@
 #pragma once
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <functional>
@@ -30,10 +29,6 @@ public:
 
     void updateAabbs() override;
     void solveConstraints(btContactSolverInfo& info) override;
-
-    // What Bullet's broadphase does with a proxy's own box handed to it again, the short way
-    // where that changes neither of its trees.
-    static void keepBox(btDbvtBroadphase& broadphase, btBroadphaseProxy& proxy, btDispatcher* dispatcher);
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
@@ -77,7 +72,6 @@ private:
     bool eachAlone();
     void wakeByKinematics();
     Fixed fixed_;
-    btDbvtBroadphase* tree_;  // the broadphase, if it is Bullet's tree of boxes
     ContactSolver* solver_;   // the solver, if it is ours
     bool alone_ = false;      // this step, each body that can move is an island of its own, untouched
     std::vector<Wakeable> wakeable_;      // in the world's order

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/World.hpp"
+#include "platform/physics/BoxTree.hpp"
 #include "platform/physics/BulletWorld.hpp"
 #include "platform/physics/ContactSolver.hpp"
 #include "platform/physics/GroundCollision.hpp"
@@ -593,7 +594,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btDefaultCollisionConfiguration config;
     GroundCollision::CreateFunc groundPairs{config, false}, swappedGroundPairs{config, true};
     ZoneDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    BoxTree broadphase;
     ContactSolver solver;
     BulletWorld dynamics{&dispatcher, &broadphase, &solver, &config, fixedInWorld};
     Notices notices;
