@@ -256,7 +256,7 @@ void DesktopApp::draw(GLuint target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     if (target != 0 || !clearedAhead_) scene_->clear(width(), height());
     if (target == 0) clearedAhead_ = false;
-    scene_->draw(sceneFrame_, width(), height(), covered_.top, covered_.bottom);
+    scene_->draw(sceneFrame_, width(), height(), covered_.top, covered_.bottom, ui_->viewRects(width(), height()));
     ui_->draw(width(), height(), [this](const Mat4& viewProj) { scene_->drawFrom(sceneFrame_, viewProj); });
 }
 

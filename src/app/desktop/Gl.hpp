@@ -9,6 +9,12 @@ namespace zb::desktop {
 // Compiles and links a vertex + fragment program; throws std::runtime_error with the driver's log.
 GLuint linkProgram(const char* vertexSource, const char* fragmentSource);
 
+// A rectangle of a target's pixels, from its bottom-left corner as GL counts them.
+struct PixelRect {
+    GLint x = 0, y = 0;
+    GLsizei width = 0, height = 0;
+};
+
 // Owns one GL name and deletes it with the matching call.
 template <void (*Delete)(GLuint)>
 class GlName {

@@ -178,15 +178,29 @@ void SceneRenderer::clear(int width, int height) {
     startRasterising();
 }
 
-void SceneRenderer::draw(const SceneFrame& frame, int width, int height, int coveredTop, int coveredBottom) {
+void SceneRenderer::draw(const SceneFrame& frame, int width, int height, int coveredTop, int coveredBottom,
+                         const std::vector<PixelRect>& clearedOver) {
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
     const int shown = height - coveredTop - coveredBottom;
     if (!frame.camera || width <= 0 || shown <= 0) return;
     glEnable(GL_SCISSOR_TEST);
+    leaveOut(clearedOver);
     glScissor(0, coveredBottom, width, shown);
     drawView(frame, viewProjection(*frame.camera, width, height), true);
     glDisable(GL_SCISSOR_TEST);
+}
+
+// The rectangles' depth goes to the nearest, so the depth test spares shading what would be
+// drawn there only to be cleared over.
+void SceneRenderer::leaveOut(const std::vector<PixelRect>& rects) {
+    if (rects.empty()) return;
+    glClearDepth(0);
+    for (const PixelRect& r : rects) {
+        glScissor(r.x, r.y, r.width, r.height);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glClearDepth(1);
 }
 
 Mat4 SceneRenderer::viewProjection(const CameraView& cam, int width, int height) {

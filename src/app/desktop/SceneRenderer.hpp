@@ -22,8 +22,10 @@ public:
     // Clears the whole width × height target to the sky and sets the rasteriser's threads on it.
     void clear(int width, int height);
     // Draws through the frame's camera into the cleared target, leaving out the rows that
-    // opaque UI covers at the top and the bottom (the cut-scene bars).
-    void draw(const SceneFrame& frame, int width, int height, int coveredTop = 0, int coveredBottom = 0);
+    // opaque UI covers at the top and the bottom (the cut-scene bars) and the rectangles that
+    // are cleared over afterwards (the minimap's view).
+    void draw(const SceneFrame& frame, int width, int height, int coveredTop = 0, int coveredBottom = 0,
+              const std::vector<PixelRect>& clearedOver = {});
     // Draws into the current viewport through another view (the minimap's), without clearing.
     void drawFrom(const SceneFrame& frame, const Mat4& viewProj);
     // The camera's view and projection into a width × height target.
@@ -64,6 +66,7 @@ private:
     void drawInstances(MeshBuffers& b, const std::vector<float>& staged, GLsizei indexCount, size_t firstIndex);
     void drawView(const SceneFrame& frame, const Mat4& viewProj, bool inParts);
     static void startRasterising();
+    static void leaveOut(const std::vector<PixelRect>& rects);
     void drawTerrains(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights);
     void drawGround(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights);
 

@@ -212,16 +212,25 @@ void UiRenderer::useProgram(int steps) {
     glUseProgram(p);
 }
 
-// The view's rectangle is cleared to its background and drawn into; the UI pass then goes on.
-void UiRenderer::fillView(const View& view, int width, int height, const ViewDrawer& drawView) {
+std::vector<PixelRect> UiRenderer::viewRects(int width, int height) const {
+    std::vector<PixelRect> rects;
+    for (const View& v : views_) rects.push_back(pixelsOf(v, width, height));
+    return rects;
+}
+
+PixelRect UiRenderer::pixelsOf(const View& view, int width, int height) {
     const CanvasMapping fit = CanvasMapping::fit(float(width), float(height));
     const Vec2 topLeft = fit.toWindow({view.area[0], view.area[1]});
-    const auto x = GLint(std::lround(topLeft.x)), w = GLsizei(std::lround(view.area[2] * fit.scale));
-    const auto h = GLsizei(std::lround(view.area[3] * fit.scale));
-    const auto y = GLint(height - std::lround(topLeft.y) - h);
+    const auto w = GLsizei(std::lround(view.area[2] * fit.scale)), h = GLsizei(std::lround(view.area[3] * fit.scale));
+    return {GLint(std::lround(topLeft.x)), GLint(height - std::lround(topLeft.y) - h), w, h};
+}
+
+// The view's rectangle is cleared to its background and drawn into; the UI pass then goes on.
+void UiRenderer::fillView(const View& view, int width, int height, const ViewDrawer& drawView) {
+    const PixelRect r = pixelsOf(view, width, height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    glViewport(x, y, w, h);
+    glScissor(r.x, r.y, r.width, r.height);
+    glViewport(r.x, r.y, r.width, r.height);
     glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (drawView) drawView(view.viewProj);

@@ -44,6 +44,9 @@ public:
     void addTo(FrameDigest& digest) const;
     // The 3D views laid out, as they fill a width × height target.
     void addScreenViews(std::vector<ScreenView>& out, int width, int height) const;
+    // The pixels of a width × height target that the views fill: cleared to their background
+    // (colour and depth), whatever was drawn there before the UI does not show.
+    std::vector<PixelRect> viewRects(int width, int height) const;
 
     // What an element is drawn in, after the button tint and the panel alpha.
     static Colour tinted(Colour base, const UiElement& e);
@@ -85,6 +88,7 @@ private:
     };
     void beginPass(int width, int height);
     void fillView(const View& view, int width, int height, const ViewDrawer& drawView);
+    static PixelRect pixelsOf(const View& view, int width, int height);
     size_t drawRun(size_t first, size_t limit);
     int stepsOf(const Draw& d) const;
     void useProgram(int steps);  // the program of those steps, built on first use
