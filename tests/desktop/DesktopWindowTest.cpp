@@ -236,6 +236,11 @@ TEST_F(DesktopWindow, TheMinimapLooksDownOnItsTargetNorthUp) {
     EXPECT_GT(north[2], 150);
     EXPECT_LT(north[0], 80);
     EXPECT_LT(south[2], 150);
+    // The map's frame shows on every side of the view it holds.
+    for (zb::Vec2 frame : {zb::Vec2{803, cy}, zb::Vec2{1017, cy}, zb::Vec2{cx, 103}, zb::Vec2{cx, 317}}) {
+        auto f = pixel(*shot, frame);
+        EXPECT_LT(f[0] + f[1] + f[2], 30) << frame.x << ", " << frame.y;
+    }
 }
 
 TEST_F(DesktopWindow, MouseClickOnAButtonRunsItsOperation) {

@@ -169,15 +169,17 @@ void UiRenderer::draw(int width, int height, const ViewDrawer& drawView) {
     auto view = views_.begin();
     for (size_t i = 0; i < draws_.size();) {
         for (; view != views_.end() && view->beforeDraw == i; ++view) fillView(*view, width, height, drawView);
-        i = drawRun(i, view == views_.end() ? draws_.size() : view->beforeDraw);
+        const View* next = view == views_.end() ? nullptr : &*view;
+        i = drawRun(i, next ? next->beforeDraw : draws_.size(), next, width, height);
     }
     for (; view != views_.end(); ++view) fillView(*view, width, height, drawView);
     glBindVertexArray(0);
 }
 
 // Draws the run from `first`, as far as `limit` or the first draw of another kind or picture, and
-// says where it ended.
-size_t UiRenderer::drawRun(size_t first, size_t limit) {
+// says where it ended. Of a run under the next view (the minimap's frame) only what lies around
+// the view is drawn: the view clears its rectangle over it.
+size_t UiRenderer::drawRun(size_t first, size_t limit, const View* next, int width, int height) {
     const Draw& head = draws_[first];
     const int steps = stepsOf(head);
     size_t end = first + 1;
@@ -188,8 +190,43 @@ size_t UiRenderer::drawRun(size_t first, size_t limit) {
     if (head.mode == kGlyphs) font_.bind();
     if (head.mode == kTexture) glBindTexture(GL_TEXTURE_2D, head.texture);
     const Draw& last = draws_[end - 1];
-    glDrawArrays(GL_TRIANGLES, GLint(head.first), GLsizei(last.first + last.count - head.first));
+    const auto start = GLint(head.first);
+    const auto count = GLsizei(last.first + last.count - head.first);
+    if (next && reaches(head, last, *next))
+        drawAround(pixelsOf(*next, width, height), width, height, start, count);
+    else
+        glDrawArrays(GL_TRIANGLES, start, count);
     return end;
+}
+
+// Whether the bounds of the draws from `first` to `last` reach into the view's rectangle.
+bool UiRenderer::reaches(const Draw& first, const Draw& last, const View& view) const {
+    float low[2] = {INFINITY, INFINITY}, high[2] = {-INFINITY, -INFINITY};
+    for (uint32_t k = first.first; k < last.first + last.count; ++k) {
+        const GpuVertex& v = vertices_[k];
+        low[0] = std::min(low[0], v.x), low[1] = std::min(low[1], v.y);
+        high[0] = std::max(high[0], v.x), high[1] = std::max(high[1], v.y);
+    }
+    for (size_t axis = 0; axis < 2; ++axis)
+        if (high[axis] <= view.area[axis] || low[axis] >= view.area[axis] + view.area[axis + 2]) return false;
+    return true;
+}
+
+// The same triangles, cut by the scissor to the four bands of the target around the hole: below,
+// above, left and right of it.
+void UiRenderer::drawAround(const PixelRect& hole, int width, int height, GLint first, GLsizei count) {
+    const GLint top = hole.y + hole.height, right = hole.x + hole.width;
+    const PixelRect bands[] = {{0, 0, width, hole.y},
+                               {0, top, width, height - top},
+                               {0, hole.y, hole.x, hole.height},
+                               {right, hole.y, width - right, hole.height}};
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& b : bands) {
+        if (b.width <= 0 || b.height <= 0) continue;
+        glScissor(b.x, b.y, b.width, b.height);
+        glDrawArrays(GL_TRIANGLES, first, count);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 int UiRenderer::stepsOf(const Draw& d) const {

@@ -89,7 +89,9 @@ private:
     void beginPass(int width, int height);
     void fillView(const View& view, int width, int height, const ViewDrawer& drawView);
     static PixelRect pixelsOf(const View& view, int width, int height);
-    size_t drawRun(size_t first, size_t limit);
+    size_t drawRun(size_t first, size_t limit, const View* next, int width, int height);
+    bool reaches(const Draw& first, const Draw& last, const View& view) const;
+    static void drawAround(const PixelRect& hole, int width, int height, GLint first, GLsizei count);
     int stepsOf(const Draw& d) const;
     void useProgram(int steps);  // the program of those steps, built on first use
     void layOutImage(const UiRect& rect, const Image& image, Colour colour);
