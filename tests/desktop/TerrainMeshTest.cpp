@@ -176,6 +176,47 @@ TEST(TerrainMesh, PlainTrianglesComeFirstAndSampleOneTexel) {
         }
 }
 
+// What culling the ground reads off the grid, without the mesh: each surface quad's place, its
+// two triangles split as the physics splits them, and each skirt segment's two triangles.
+TEST(TerrainMesh, EachTriangleLiesWhereTheGridSays) {
+    const TerrainData d = sandPatch();
+    const TerrainTexels texels(d);
+    const TerrainMesh mesh(d, &texels);
+    auto expectAt = [&](uint32_t index, int x, int z, float drop) {
+        const Vec3 v = vertex(mesh, mesh.indices()[index]);
+        EXPECT_EQ(v.x, x * d.cellSize());
+        EXPECT_EQ(v.z, z * d.cellSize());
+        EXPECT_EQ(v.y, d.height(x, z) - drop);
+    };
+    for (const TerrainMesh::Chunk& chunk : mesh.chunks())
+        for (size_t detail = 0; detail < TerrainMesh::kSteps.size(); ++detail) {
+            const TerrainMesh::Range& r = chunk.details[detail];
+            const int step = TerrainMesh::kSteps[detail];
+            const auto xs = TerrainMesh::gridLines(chunk.x0, chunk.x1, step), zs = TerrainMesh::gridLines(chunk.z0, chunk.z1, step);
+            ASSERT_EQ(r.quads.size() * 6, r.surfaceIndexCount);
+            for (size_t q = 0; q < r.quads.size(); ++q) {
+                const size_t i = r.quads[q] % (xs.size() - 1), j = r.quads[q] / (xs.size() - 1);
+                const uint32_t at = r.firstIndex + uint32_t(6 * q);
+                const int corners[6][2] = {{xs[i], zs[j]},     {xs[i], zs[j + 1]}, {xs[i + 1], zs[j]},
+                                           {xs[i + 1], zs[j]}, {xs[i], zs[j + 1]}, {xs[i + 1], zs[j + 1]}};
+                for (uint32_t k = 0; k < 6; ++k) expectAt(at + k, corners[k][0], corners[k][1], 0);
+            }
+            for (size_t edge = 0; edge < 4; ++edge) {
+                const bool alongX = edge < 2;
+                const auto along = alongX ? xs : zs;
+                const int line = std::array{chunk.z0, chunk.z1, chunk.x0, chunk.x1}[edge];
+                ASSERT_EQ(r.skirts[edge].indexCount, 6 * (along.size() - 1));
+                for (size_t k = 1; k < along.size(); ++k) {
+                    const uint32_t at = r.skirts[edge].firstIndex + uint32_t(6 * (k - 1));
+                    const int ends[6] = {along[k - 1], along[k - 1], along[k], along[k], along[k - 1], along[k]};
+                    const bool foot[6] = {false, true, false, false, true, true};
+                    for (uint32_t n = 0; n < 6; ++n)
+                        expectAt(at + n, alongX ? ends[n] : line, alongX ? line : ends[n], foot[n] ? chunk.skirtDepth : 0);
+                }
+            }
+        }
+}
+
 // Each edge's skirt follows the surface in edge order, the detail's last indices; a gap can
 // open only between two details of a chunk pair whose shared edge is not a straight run: the
 // hills' edge at z = K, not the flat one at z = K nor the line x = K where the hills start.

@@ -311,7 +311,7 @@ void SceneRenderer::startRasterising() { glFlush(); }
 void SceneRenderer::drawTerrains(const SceneFrame& frame, const View& view, const std::vector<LightData>& lights) {
     auto sun = std::find_if(lights.begin(), lights.end(), [](const LightData& l) { return l.kind == Light::Kind::Directional; });
     const LightData& l = sun != lights.end() ? *sun : defaultSun();
-    terrain_.draw(frame.terrains, view.viewProj, view.pixels.y, l.direction,
+    terrain_.draw(frame.terrains, frame.batch(MeshKind::Box), view.viewProj, view.pixels.y, l.direction,
                   Vec3{l.colour.r, l.colour.g, l.colour.b} * l.intensity);
 }
 

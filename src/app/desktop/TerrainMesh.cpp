@@ -17,14 +17,6 @@ Vec3 cornerNormal(const TerrainData& d, int x, int z) {
         .normalized();
 }
 
-// The grid lines a detail keeps between two chunk edges: every `step`-th and the far edge.
-std::vector<int> lines(int from, int to, int step) {
-    std::vector<int> kept;
-    for (int v = from; v < to; v += step) kept.push_back(v);
-    kept.push_back(to);
-    return kept;
-}
-
 constexpr float kSkirtMargin = 0.2f;
 
 }  // namespace
@@ -50,6 +42,13 @@ TerrainMesh::TerrainMesh(const TerrainData& data, const TerrainTexels* texels) :
         }
 }
 
+std::vector<int> TerrainMesh::gridLines(int from, int to, int step) {
+    std::vector<int> kept;
+    for (int v = from; v < to; v += step) kept.push_back(v);
+    kept.push_back(to);
+    return kept;
+}
+
 bool TerrainMesh::gapBetween(const Chunk& a, size_t da, size_t edge, const Chunk& b, size_t db) {
     return da != db && a.details[da].edgeErrors[edge] + b.details[db].edgeErrors[edge ^ 1] > 0;
 }
@@ -60,7 +59,7 @@ int TerrainMesh::chunkEnd(int first, int cells) { return std::min(first + kChunk
 TerrainMesh::DetailErrors TerrainMesh::detailErrors(int x0, int z0) const {
     const int x1 = chunkEnd(x0, data_.cellsX()), z1 = chunkEnd(z0, data_.cellsZ());
     DetailErrors errors{};
-    for (size_t d = 0; d < kSteps.size(); ++d) errors[d] = heightError(lines(x0, x1, kSteps[d]), lines(z0, z1, kSteps[d]));
+    for (size_t d = 0; d < kSteps.size(); ++d) errors[d] = heightError(gridLines(x0, x1, kSteps[d]), gridLines(z0, z1, kSteps[d]));
     return errors;
 }
 
@@ -76,6 +75,7 @@ void TerrainMesh::addChunk(int x0, int z0, float skirt, const DetailErrors& erro
     chunk.x0 = x0, chunk.z0 = z0, chunk.x1 = x1, chunk.z1 = z1;
     chunk.low = {x0 * data_.cellSize(), lowest - skirt, z0 * data_.cellSize()};
     chunk.high = {x1 * data_.cellSize(), highest, z1 * data_.cellSize()};
+    chunk.skirtDepth = skirt;
     for (size_t d = 0; d < kSteps.size(); ++d) {
         chunk.details[d] = addDetail(x0, z0, x1, z1, kSteps[d], skirt);
         chunk.details[d].error = errors[d];
@@ -94,7 +94,7 @@ TerrainMesh::Range TerrainMesh::addDetail(int x0, int z0, int x1, int z1, int st
     Range range;
     range.firstIndex = static_cast<uint32_t>(indices_.size());
     range.firstVertex = static_cast<uint32_t>(vertices_.size() / kVertexFloats);
-    const std::vector<int> xs = lines(x0, x1, step), zs = lines(z0, z1, step);
+    const std::vector<int> xs = gridLines(x0, x1, step), zs = gridLines(z0, z1, step);
     const uint32_t row = static_cast<uint32_t>(xs.size());
     for (int z : zs)
         for (int x : xs) addVertex(x, z, 0);
@@ -133,17 +133,21 @@ TerrainMesh::Range TerrainMesh::addDetail(int x0, int z0, int x1, int z1, int st
 void TerrainMesh::addQuads(Range& range, const std::vector<int>& xs, const std::vector<int>& zs) {
     const uint32_t row = static_cast<uint32_t>(xs.size());
     std::vector<uint32_t> others;
+    std::vector<uint16_t> otherQuads;
     bool anyPlain = false;
     for (uint32_t j = 0; j + 1 < zs.size(); ++j)
         for (uint32_t i = 0; i + 1 < row; ++i) {
             const uint32_t a = range.firstVertex + j * row + i, b = a + 1, c = a + row, e = c + 1;
             const auto plain = texels_ ? texels_->plainOver(xs[i], zs[j], xs[i + 1], zs[j + 1]) : std::nullopt;
             if (plain && !anyPlain) range.plainTexel = *plain, anyPlain = true;
-            auto& into = plain && *plain == range.plainTexel ? indices_ : others;
+            const bool first = plain && *plain == range.plainTexel;
+            auto& into = first ? indices_ : others;
             into.insert(into.end(), {a, c, b, b, c, e});
+            (first ? range.quads : otherQuads).push_back(static_cast<uint16_t>(j * (row - 1) + i));
         }
     range.plainIndexCount = static_cast<uint32_t>(indices_.size()) - range.firstIndex;
     indices_.insert(indices_.end(), others.begin(), others.end());
+    range.quads.insert(range.quads.end(), otherQuads.begin(), otherQuads.end());
 }
 
 // Each grid height against the detail's triangle over it, split as the cells are.

@@ -37,6 +37,7 @@ public:
         uint32_t firstIndex = 0, indexCount = 0, firstVertex = 0, lastVertex = 0;
         uint32_t surfaceIndexCount = 0, plainIndexCount = 0;
         TerrainTexels::Texel plainTexel{};
+        std::vector<uint16_t> quads;  // each surface quad's place in the detail's grid, row by row, in drawing order
         std::array<Span, 4> skirts;
         float error = 0;                   // the most any grid height stands off this detail's surface
         std::array<float, 4> edgeErrors{};  // the same along each edge
@@ -46,12 +47,15 @@ public:
         Vec3 low, high;                      // bounds in the terrain's frame, skirt included
         std::array<Range, kSteps.size()> details;
         std::array<int, 4> neighbours{-1, -1, -1, -1};  // the chunk across each edge, if any
+        float skirtDepth = 0;                           // how far its skirts hang below its edges
     };
 
     // Whether a gap can open along `edge` of chunk `a` drawn at detail `da` beside its neighbour
     // `b` at detail `db`: the two edges are the same line at one detail, and where both run
     // along the grid's own heights.
     static bool gapBetween(const Chunk& a, size_t da, size_t edge, const Chunk& b, size_t db);
+    // The grid lines a detail of `step` cells keeps between two chunk edges: every `step`-th and the far edge.
+    static std::vector<int> gridLines(int from, int to, int step);
 
     // Without texels no triangle counts as plain.
     explicit TerrainMesh(const TerrainData& data, const TerrainTexels* texels = nullptr);

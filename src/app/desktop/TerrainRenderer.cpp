@@ -13,6 +13,10 @@
 namespace zb::desktop {
 namespace {
 
+constexpr int kLeastViewPixels = 320 * 240;
+constexpr double kWorthHiding = 0.25;  // of the ground's triangles in view
+constexpr int kIdleViews = 15;
+
 // Light per vertex, as for the rest of the scene: the ground's slopes are gentle and its cells small.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -176,9 +180,15 @@ void TerrainRenderer::uploadWeights(Gpu& gpu, const TerrainTexels& texels, int w
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4& viewProj, float viewportHeight,
-                           Vec3 sunDirection, Vec3 sunColour) {
+void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const std::vector<Instance>& boxes,
+                           const Mat4& viewProj, float viewportHeight, Vec3 sunDirection, Vec3 sunColour) {
     drawCalls_ = 0;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    static const std::vector<Instance> noBoxes;
+    const bool looking = lookForHidden(viewport[2], viewport[3]);
+    occlusion_.build(looking ? boxes : noBoxes, viewProj, viewport[2], viewport[3]);
+    trianglesInView_ = trianglesKept_ = 0;
     for (auto& [data, gpu] : gpu_) gpu.seen = false;
     for (const GroundProgram* p : {&sampled_, &plain_}) {
         glUseProgram(p->program);
@@ -200,11 +210,21 @@ void TerrainRenderer::draw(const std::vector<TerrainView>& terrains, const Mat4&
         useTerrain(terrain, model);
         glBindTexture(GL_TEXTURE_2D, gpu.weights);
         glBindVertexArray(gpu.vao);
-        drawChunks(gpu, viewProj * model, viewportHeight);
+        drawChunks(gpu, d, viewProj * model, viewportHeight);
     }
     std::erase_if(gpu_, [](const auto& entry) { return !entry.second.seen; });
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
+    if (looking && trianglesKept_ > trianglesInView_ * (1 - kWorthHiding)) idleViews_ = kIdleViews;
+}
+
+// A small view has little ground to rasterise, less than looking at every box costs; so has a
+// view whose boxes hide little of it. After such a view, the next few go without looking.
+bool TerrainRenderer::lookForHidden(int width, int height) {
+    if (width * height < kLeastViewPixels) return false;
+    if (idleViews_ == 0) return true;
+    --idleViews_;
+    return false;
 }
 
 // How much each layer's colour varies with the grain: grass a little, sand and earth more.
@@ -248,12 +268,20 @@ void TerrainRenderer::usePlainTexel(const TerrainTexels::Texel& texel) {
 
 // The chunks seen go in as few calls as can be, since each call costs a software rasteriser a
 // round of state checks: one for what samples the weights, one per plain weight value.
-void TerrainRenderer::drawChunks(const Gpu& gpu, const Mat4& clip, float viewportHeight) {
+void TerrainRenderer::drawChunks(const Gpu& gpu, const TerrainData& data, const Mat4& clip, float viewportHeight) {
     chooseDetails(gpu, clip, viewportHeight);
     sampledRun_.clear();
     for (ChunkRun& run : plainRuns_) run.clear();
     for (size_t k = 0; k < gpu.chunks.size(); ++k)
-        if (detailShown_[k] >= 0) queueChunk(gpu, k);
+        if (detailShown_[k] >= 0) {
+            queueChunk(gpu, data, clip, k);
+            trianglesInView_ += gpu.chunks[k].details[size_t(detailShown_[k])].surfaceIndexCount / 3;
+        }
+    trianglesKept_ += sampledRun_.indices / 3;
+    for (const ChunkRun& run : plainRuns_) trianglesKept_ += run.indices / 3;
+    const std::optional<TerrainOcclusion::Pixels> shown = occlusion_.shownPixels();
+    if (!shown) return;  // all it would draw is hidden
+    const Scissor outer = narrowScissor(*shown);
     glUseProgram(sampled_.program);
     drawRun(sampledRun_);
     glUseProgram(plain_.program);
@@ -262,6 +290,30 @@ void TerrainRenderer::drawChunks(const Gpu& gpu, const Mat4& clip, float viewpor
         usePlainTexel(run.texel);
         drawRun(run);
     }
+    outer.restore();
+}
+
+// The rasteriser then leaves alone the tiles where all the ground is hidden, even the hidden part
+// of a triangle that shows elsewhere.
+TerrainRenderer::Scissor TerrainRenderer::narrowScissor(const TerrainOcclusion::Pixels& shown) {
+    Scissor outer;
+    outer.enabled = glIsEnabled(GL_SCISSOR_TEST);
+    glGetIntegerv(GL_SCISSOR_BOX, outer.box.data());
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    int x0 = viewport[0] + shown.x, y0 = viewport[1] + shown.y, x1 = x0 + shown.width, y1 = y0 + shown.height;
+    if (outer.enabled) {
+        x0 = std::max(x0, outer.box[0]), y0 = std::max(y0, outer.box[1]);
+        x1 = std::min(x1, outer.box[0] + outer.box[2]), y1 = std::min(y1, outer.box[1] + outer.box[3]);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    return outer;
+}
+
+void TerrainRenderer::Scissor::restore() const {
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!enabled) glDisable(GL_SCISSOR_TEST);
 }
 
 void TerrainRenderer::chooseDetails(const Gpu& gpu, const Mat4& clip, float viewportHeight) {
@@ -272,19 +324,74 @@ void TerrainRenderer::chooseDetails(const Gpu& gpu, const Mat4& clip, float view
             detailShown_[k] = static_cast<int>(detailFor(gpu.chunks[k], *depth, scale));
 }
 
-// A chunk's surface, and its skirt only where the chunk beside it is drawn and a gap can open
-// between the two.
-void TerrainRenderer::queueChunk(const Gpu& gpu, size_t k) {
+// A chunk's surface, and its skirt only where the chunk beside it is in view and a gap can open
+// between the two; of a chunk the boxes partly hide, its quads they do not. A chunk they wholly
+// hide, skirt and all, still counts as in view for its neighbours' skirts, so that they are
+// drawn as they would be without boxes.
+void TerrainRenderer::queueChunk(const Gpu& gpu, const TerrainData& data, const Mat4& clip, size_t k) {
     const TerrainMesh::Chunk& chunk = gpu.chunks[k];
     const auto detail = static_cast<size_t>(detailShown_[k]);
     const TerrainMesh::Range& r = chunk.details[detail];
-    if (r.plainIndexCount) plainRun(r.plainTexel).add(r.firstIndex, r.plainIndexCount);
-    sampledRun_.add(r.firstIndex + r.plainIndexCount, r.surfaceIndexCount - r.plainIndexCount);
+    std::array<TerrainOcclusion::Clip, 8> bounds;
+    for (int c = 0; c < 8; ++c)
+        bounds[c] = TerrainOcclusion::project(clip, c & 1 ? chunk.high.x : chunk.low.x, c & 2 ? chunk.high.y : chunk.low.y,
+                                              c & 4 ? chunk.high.z : chunk.low.z);
+    const TerrainOcclusion::Cover cover = occlusion_.cover(bounds);
+    if (cover == TerrainOcclusion::Cover::Hidden) return;
+    if (cover == TerrainOcclusion::Cover::Partly) {
+        queueUnhiddenQuads(data, clip, chunk, detail);
+    } else {
+        occlusion_.show(bounds);
+        if (r.plainIndexCount) plainRun(r.plainTexel).add(r.firstIndex, r.plainIndexCount);
+        sampledRun_.add(r.firstIndex + r.plainIndexCount, r.surfaceIndexCount - r.plainIndexCount);
+    }
     for (size_t edge = 0; edge < 4; ++edge) {
         const int n = chunk.neighbours[edge];
         if (n >= 0 && detailShown_[size_t(n)] >= 0 &&
             TerrainMesh::gapBetween(chunk, detail, edge, gpu.chunks[size_t(n)], size_t(detailShown_[size_t(n)])))
-            sampledRun_.add(r.skirts[edge].firstIndex, r.skirts[edge].indexCount);
+            queueUnhiddenSkirt(data, clip, chunk, detail, edge);
+    }
+}
+
+void TerrainRenderer::queueUnhiddenQuads(const TerrainData& data, const Mat4& clip, const TerrainMesh::Chunk& chunk,
+                                         size_t detail) {
+    const TerrainMesh::Range& r = chunk.details[detail];
+    const int step = TerrainMesh::kSteps[detail];
+    const std::vector<int> xs = TerrainMesh::gridLines(chunk.x0, chunk.x1, step), zs = TerrainMesh::gridLines(chunk.z0, chunk.z1, step);
+    corners_.clear();
+    for (int z : zs)
+        for (int x : xs) corners_.push_back(TerrainOcclusion::project(clip, x * data.cellSize(), data.height(x, z), z * data.cellSize()));
+    const size_t row = xs.size(), plainQuads = r.plainIndexCount / 6;
+    ChunkRun* plain = r.plainIndexCount ? &plainRun(r.plainTexel) : nullptr;
+    for (size_t q = 0; q < r.quads.size(); ++q) {
+        const size_t i = r.quads[q] % (row - 1), j = r.quads[q] / (row - 1), at = j * row + i;
+        // Split as TerrainMesh splits it, from its (x + 1, z) corner to its (x, z + 1) one.
+        const auto &a = corners_[at], &b = corners_[at + 1], &c = corners_[at + row], &e = corners_[at + row + 1];
+        ChunkRun& run = q < plainQuads ? *plain : sampledRun_;
+        if (!occlusion_.cull(a, c, b)) run.add(r.firstIndex + uint32_t(6 * q), 3);
+        if (!occlusion_.cull(b, c, e)) run.add(r.firstIndex + uint32_t(6 * q + 3), 3);
+    }
+}
+
+// Its triangles as TerrainMesh lays them: a quad a segment of the edge, from its first end on.
+void TerrainRenderer::queueUnhiddenSkirt(const TerrainData& data, const Mat4& clip, const TerrainMesh::Chunk& chunk,
+                                         size_t detail, size_t edge) {
+    const TerrainMesh::Span& span = chunk.details[detail].skirts[edge];
+    const int step = TerrainMesh::kSteps[detail];
+    const bool alongX = edge == TerrainMesh::kSouth || edge == TerrainMesh::kNorth;
+    const std::vector<int> along =
+        alongX ? TerrainMesh::gridLines(chunk.x0, chunk.x1, step) : TerrainMesh::gridLines(chunk.z0, chunk.z1, step);
+    const int at = std::array{chunk.z0, chunk.z1, chunk.x0, chunk.x1}[edge];
+    auto point = [&](int v, float drop) {
+        const int x = alongX ? v : at, z = alongX ? at : v;
+        return TerrainOcclusion::project(clip, x * data.cellSize(), data.height(x, z) - drop, z * data.cellSize());
+    };
+    for (size_t k = 1; k < along.size(); ++k) {
+        const TerrainOcclusion::Clip lastTop = point(along[k - 1], 0), lastFoot = point(along[k - 1], chunk.skirtDepth),
+                                     top = point(along[k], 0), foot = point(along[k], chunk.skirtDepth);
+        const uint32_t first = span.firstIndex + uint32_t(6 * (k - 1));
+        if (!occlusion_.cull(lastTop, lastFoot, top)) sampledRun_.add(first, 3);
+        if (!occlusion_.cull(top, lastFoot, foot)) sampledRun_.add(first + 3, 3);
     }
 }
 
