@@ -26,6 +26,8 @@ void walkGrid(float ox, float oz, float dx, float dz, int cellsX, int cellsZ, fl
         leave = b < leave ? b : leave;
         return enter <= leave;
     };
+    // std::fmin, which the compiler leaves to a library call: a NaN gives way to the other.
+    auto nearer = [](float a, float b) { return a < b ? a : b == b ? b : a; };
     // Where the ray leaves square `c` along one axis.
     auto crossing = [](float o, float d, float r, int c) { return d == 0 ? kNever : (float(d > 0 ? c + 1 : c) - o) * r; };
 
@@ -51,7 +53,7 @@ void walkGrid(float ox, float oz, float dx, float dz, int cellsX, int cellsZ, fl
     const float acrossX = dx == 0 ? kNever : std::fabs(rx), acrossZ = dz == 0 ? kNever : std::fabs(rz);
     for (;;) {
         reach = visit(x, z);
-        if (std::fmin(nextX, nextZ) > reach) return;
+        if (nearer(nextX, nextZ) > reach) return;
         if (nextX < nextZ) {
             x += stepX;
             nextX += acrossX;

@@ -50,8 +50,10 @@ public:
     void grounds(const std::vector<FixedColliderGrid::Item>& all) {
         for (const auto& g : all) offer(g);
     }
+    // The layer is read before the box: most rays see few layers.
     void offer(const FixedColliderGrid::Item& item) {
-        if (enters(item.box)) test(*item.entry);
+        const ColliderEntry& e = *item.entry;
+        if (seen(e) && enters(item.box)) test(e, e.position, e.rotation);
     }
 
     // Whether the ray enters a box: the slab test, with room for rounding, as a box entered beyond
@@ -67,8 +69,6 @@ public:
     }
     float reach() const { return limit_; }
 
-    void test(const ColliderEntry& e) { test(e, e.position, e.rotation); }
-
     std::optional<RayHit> hit() const {
         if (!nearest_) return std::nullopt;
         return RayHit{nearest_->collider, origin_ + direction_ * best_, normal_, best_};
@@ -77,27 +77,22 @@ public:
 private:
     static float reachOf(float distance) { return distance * (1 + kSlack) + kSlack; }
 
-    // The body's pose is worked out only for a part on the ray's layers: the camera's sight rays
-    // pass through the bus, whose layer they do not see.
+    // The body's box and pose are looked at only for a part on the ray's layers: the camera's
+    // sight rays pass through the bus, whose layer they do not see.
     void body(const PhysicsBody& b) {
-        if (!enters(b.rayBox)) return;
-        std::optional<Quat> turn;
-        Vec3 at;
-        for (const Part& part : b.parts) {
-            if (!seen(*part.entry)) continue;
-            if (!turn) {
-                const btTransform& pose = b.body->getWorldTransform();
-                at = toVec(pose.getOrigin());
-                turn = toQuat(pose.getRotation());
-            }
-            test(*part.entry, at + *turn * part.position, *turn * part.rotation);
-        }
+        auto part = std::find_if(b.parts.begin(), b.parts.end(), [&](const Part& p) { return seen(*p.entry); });
+        if (part == b.parts.end() || !enters(b.rayBox)) return;
+        const btTransform& pose = b.body->getWorldTransform();
+        const Vec3 at = toVec(pose.getOrigin());
+        const Quat turn = toQuat(pose.getRotation());
+        for (; part != b.parts.end(); ++part)
+            if (seen(*part->entry)) test(*part->entry, at + turn * part->position, turn * part->rotation);
     }
 
     bool seen(const ColliderEntry& e) const { return mask_ >> e.collider->object().layer() & 1u; }
 
+    // A shape on the ray's layers.
     void test(const ColliderEntry& e, Vec3 at, Quat rotation) {
-        if (!seen(e)) return;
         // Most fixed colliders and the ground stand unturned: their frame is the world's, moved.
         const bool turned = !same(rotation, Quat::identity());
         Vec3 from = origin_ - at, along = direction_;
