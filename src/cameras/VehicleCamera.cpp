@@ -1,6 +1,8 @@
 #include "cameras/VehicleCamera.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "platform/core/Operations.hpp"
 #include "platform/core/World.hpp"
@@ -71,12 +73,21 @@ void VehicleCamera::follow() {
     cam.setAngles({Angle, yaw, 0});
     zb::Vec3 back = cam.rotation() * zb::Vec3{0, 0, -1};
     zb::Vec3 pivot = followed->transform().position() + zb::Vec3{0, height, 0};
-    // The sight is checked at the middle and at both sides of the picture's near edge, and the
-    // camera stands off the first wall: on or beside one, its near plane would cut into it.
-    float reach = AdjustLineOfSight(pivot, back);
-    const zb::Vec3 right = cam.right();
-    for (float side : {-kSightHalfWidth, kSightHalfWidth})
-        reach = std::min(reach, AdjustLineOfSight(pivot + right * side, back));
+    float reach = sightReach(pivot, cam.right(), back);
     if (reach < distance) reach = std::max(0.0f, reach - kWallMargin);
     cam.setPosition(pivot + back * reach);
+}
+
+// The sight is checked at the middle and at both sides of the picture's near edge, and the camera
+// stands off the first wall: on or beside one, its near plane would cut into it. The three rays
+// are cast together.
+float VehicleCamera::sightReach(zb::Vec3 pivot, zb::Vec3 right, zb::Vec3 back) {
+    if (lineOfSightMask == 0) return distance;
+    const zb::Vec3 from[] = {pivot, pivot + right * -kSightHalfWidth, pivot + right * kSightHalfWidth};
+    std::optional<zb::RayHit> hits[std::size(from)];
+    world().physics().raycasts(from, back, distance, lineOfSightMask, hits);
+    float reach = distance;
+    for (const auto& hit : hits)
+        if (hit) reach = std::min(reach, hit->distance);
+    return reach;
 }

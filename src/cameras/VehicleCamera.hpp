@@ -35,4 +35,5 @@ private:
     void setFraming(float smoothTime, float dist, float h, float pitch);
     void showFixedView();
     void follow();
+    float sightReach(zb::Vec3 pivot, zb::Vec3 right, zb::Vec3 back);
 };

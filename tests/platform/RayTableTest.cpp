@@ -235,4 +235,37 @@ TEST(RayTable, WorldRaysFindWhatAPlainSearchFinds) {
     }
 }
 
+void expectSameBits(const std::optional<RayHit>& got, const std::optional<RayHit>& want) {
+    ASSERT_EQ(got.has_value(), want.has_value());
+    if (!got) return;
+    EXPECT_EQ(got->collider, want->collider);
+    EXPECT_EQ(got->distance, want->distance);
+    EXPECT_EQ(got->point, want->point);
+    EXPECT_EQ(got->normal, want->normal);
+}
+
+// Rays cast together, as the follow camera casts its three, find to the bit what each finds
+// alone: side by side across walls and crates, one from nowhere among them, more than are cast
+// at once, and on layers that leave the cart's body or the ground out.
+TEST(RayTable, RaysCastTogetherFindWhatEachFindsAlone) {
+    Town town;
+    const uint32_t masks[] = {~(1u << 7), 1u << 0, 1u << 7};
+    for (int i = 0; i < 60; ++i) {
+        const float a = i * 2.39996f;
+        const Vec3 at{12 * std::sin(a * 0.37f), 0.5f + 0.4f * (i % 6), 12 * std::cos(a * 0.61f)};
+        const Vec3 dir{std::cos(a), 0.3f * std::sin(a * 3) - (i % 3 == 0 ? 0.6f : 0), std::sin(a)};
+        const Vec3 across = Vec3{-dir.z, 0, dir.x}.normalized() * 0.25f;
+        std::vector<Vec3> from;
+        for (int k = -2; k <= 2; ++k) from.push_back(at + across * float(k));
+        if (i % 4 == 1) from[1] = {kNaN, 1, 1};
+        for (uint32_t mask : masks) {
+            SCOPED_TRACE(testing::Message() << "ray " << i << " mask " << mask);
+            std::vector<std::optional<RayHit>> hits(from.size(), RayHit{});
+            const float length = 4.0f + (i % 5) * 5;
+            town.world.physics().raycasts(from, dir, length, mask, hits);
+            for (size_t k = 0; k < from.size(); ++k) expectSameBits(hits[k], town.world.physics().raycast(from[k], dir, length, mask));
+        }
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/core/Transform.hpp"
@@ -145,8 +146,18 @@ ColliderEntry* entryAt(const btCollisionObject* o, int index);
 // The box around a Bullet object's shape where it stands, with room for rounding.
 Bounds boundsOf(const btCollisionObject& o);
 
+// A ray from nowhere (a NaN or infinite origin) hits nothing: box and shape tests let NaN by.
+inline bool rayFromSomewhere(Vec3 origin) {
+    return std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+}
+
 // The first collider on a mask layer that a ray enters, passing zones and `ignore`'s colliders.
 std::optional<RayHit> castRay(FixedColliderGrid& fixed, const std::vector<std::unique_ptr<PhysicsBody>>& bodies,
                               Vec3 origin, Vec3 direction, float length, uint32_t layerMask, const PhysicsBody* ignore);
+// The same for rays alike but for their origins, each hit in its place in `hits`; one from
+// nowhere is left without.
+void castRays(FixedColliderGrid& fixed, const std::vector<std::unique_ptr<PhysicsBody>>& bodies,
+              std::span<const Vec3> origins, Vec3 direction, float length, uint32_t layerMask, const PhysicsBody* ignore,
+              std::span<std::optional<RayHit>> hits);
 
 }  // namespace zb

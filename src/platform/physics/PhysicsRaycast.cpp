@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 
 #include "platform/core/SceneObject.hpp"
 #include "platform/physics/FixedColliderGrid.hpp"
@@ -33,8 +34,8 @@ std::optional<ShapeRayHit> rayShape(const ColliderEntry& e, Vec3 origin, Vec3 di
 // search.
 class RayCaster {
 public:
-    RayCaster(Vec3 origin, Vec3 direction, float length, uint32_t mask, const PhysicsBody* ignore)
-        : origin_(origin), direction_(direction), best_(length), mask_(mask), ignore_(ignore) {
+    RayCaster(Vec3 origin, Vec3 direction, float length, uint32_t mask)
+        : origin_(origin), direction_(direction), best_(length), mask_(mask), nearest_(nullptr), normal_{} {
         for (int i = 0; i < 3; ++i) {
             inverse_[i] = direction[i] == 0 ? kHuge : 1 / direction[i];
             from_[i] = origin[i];
@@ -42,14 +43,17 @@ public:
         limit_ = reachOf(length);
     }
 
-    void bodies(const std::vector<std::unique_ptr<PhysicsBody>>& all) {
-        for (const auto& b : all)
-            if (b->inWorld && b.get() != ignore_) body(*b);
+    RayCaster() = default;  // a place for one, filled by from()
+    // A ray like this one but from `origin`, not yet cast.
+    RayCaster from(Vec3 origin) const {
+        RayCaster ray = *this;
+        ray.origin_ = origin;
+        for (int i = 0; i < 3; ++i) ray.from_[i] = origin[i];
+        return ray;
     }
+    Vec3 origin() const { return origin_; }
+    Vec3 direction() const { return direction_; }
 
-    void grounds(const std::vector<FixedColliderGrid::Item>& all) {
-        for (const auto& g : all) offer(g);
-    }
     // The layer is read before the box: most rays see few layers.
     void offer(const FixedColliderGrid::Item& item) {
         const ColliderEntry& e = *item.entry;
@@ -74,14 +78,11 @@ public:
         return RayHit{nearest_->collider, origin_ + direction_ * best_, normal_, best_};
     }
 
-private:
-    static float reachOf(float distance) { return distance * (1 + kSlack) + kSlack; }
+    bool seen(const ColliderEntry& e) const { return mask_ >> e.collider->object().layer() & 1u; }
 
-    // The body's box and pose are looked at only for a part on the ray's layers: the camera's
-    // sight rays pass through the bus, whose layer they do not see.
-    void body(const PhysicsBody& b) {
-        auto part = std::find_if(b.parts.begin(), b.parts.end(), [&](const Part& p) { return seen(*p.entry); });
-        if (part == b.parts.end() || !enters(b.rayBox)) return;
+    // A body from its first part on the ray's layers on.
+    void body(const PhysicsBody& b, std::vector<Part>::const_iterator part) {
+        if (!enters(b.rayBox)) return;
         const btTransform& pose = b.body->getWorldTransform();
         const Vec3 at = toVec(pose.getOrigin());
         const Quat turn = toQuat(pose.getRotation());
@@ -89,7 +90,8 @@ private:
             if (seen(*part->entry)) test(*part->entry, at + turn * part->position, turn * part->rotation);
     }
 
-    bool seen(const ColliderEntry& e) const { return mask_ >> e.collider->object().layer() & 1u; }
+private:
+    static float reachOf(float distance) { return distance * (1 + kSlack) + kSlack; }
 
     // A shape on the ray's layers.
     void test(const ColliderEntry& e, Vec3 at, Quat rotation) {
@@ -119,20 +121,57 @@ private:
     float from_[3], inverse_[3];
     float best_, limit_;
     uint32_t mask_;
-    const PhysicsBody* ignore_;
-    const ColliderEntry* nearest_ = nullptr;
-    Vec3 normal_{};
+    const ColliderEntry* nearest_;
+    Vec3 normal_;
 };
+
+// Rays alike but for their origins, cast together: which of a body's parts they can see, and
+// the ground's layer, are read once for all of them; each walks the grid on its own.
+void castTogether(std::span<RayCaster> rays, FixedColliderGrid& fixed,
+                  const std::vector<std::unique_ptr<PhysicsBody>>& bodies, const PhysicsBody* ignore) {
+    const RayCaster& like = rays.front();
+    // A body's box and pose are looked at only for a part on the rays' layers: the camera's sight
+    // rays pass through the bus, whose layer they do not see.
+    for (const auto& b : bodies) {
+        if (!b->inWorld || b.get() == ignore) continue;
+        auto part = std::find_if(b->parts.begin(), b->parts.end(), [&](const Part& p) { return like.seen(*p.entry); });
+        if (part == b->parts.end()) continue;
+        for (RayCaster& ray : rays) ray.body(*b, part);
+    }
+    for (RayCaster& ray : rays) fixed.cast(ray, ray.origin(), ray.direction());
+    for (const auto& ground : fixed.grounds())
+        if (like.seen(*ground.entry))
+            for (RayCaster& ray : rays) ray.offer(ground);
+}
 
 }  // namespace
 
 std::optional<RayHit> castRay(FixedColliderGrid& fixed, const std::vector<std::unique_ptr<PhysicsBody>>& bodies,
                               Vec3 origin, Vec3 direction, float length, uint32_t layerMask, const PhysicsBody* ignore) {
-    RayCaster caster(origin, direction, length, layerMask, ignore);
-    caster.bodies(bodies);
-    fixed.cast(caster, origin, direction);
-    caster.grounds(fixed.grounds());
-    return caster.hit();
+    RayCaster ray(origin, direction, length, layerMask);
+    castTogether({&ray, 1}, fixed, bodies, ignore);
+    return ray.hit();
+}
+
+void castRays(FixedColliderGrid& fixed, const std::vector<std::unique_ptr<PhysicsBody>>& bodies,
+              std::span<const Vec3> origins, Vec3 direction, float length, uint32_t layerMask, const PhysicsBody* ignore,
+              std::span<std::optional<RayHit>> hits) {
+    constexpr size_t kTogether = 4;
+    const RayCaster like({}, direction, length, layerMask);
+    RayCaster rays[kTogether];
+    size_t of[kTogether], count = 0;
+    auto cast = [&] {
+        castTogether({rays, count}, fixed, bodies, ignore);
+        for (size_t i = 0; i < count; ++i) hits[of[i]] = rays[i].hit();
+        count = 0;
+    };
+    for (size_t i = 0; i < origins.size(); ++i) {
+        if (!rayFromSomewhere(origins[i])) continue;
+        rays[count] = like.from(origins[i]);
+        of[count++] = i;
+        if (count == kTogether) cast();
+    }
+    if (count > 0) cast();
 }
 
 }  // namespace zb

@@ -631,13 +631,22 @@ void PhysicsWorld::simulate(float gameDeltaTime, float fixedStep) {
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float length, uint32_t layerMask,
                                             const RigidBody* ignore) const {
     Vec3 d = direction.normalized();
-    // A ray from nowhere (a NaN or infinite origin) hits nothing: box and shape tests let NaN by.
-    const bool somewhere = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
-    if (!(length > 0) || d == Vec3::zero() || !somewhere) return std::nullopt;
+    if (!(length > 0) || d == Vec3::zero() || !rayFromSomewhere(origin)) return std::nullopt;
     length = std::min(length, kMaxRayLength);
     Impl& m = *impl_;
     m.syncForQuery();
     return castRay(m.fixed, m.bodies, origin, d, length, layerMask, ignore ? ignore->body_ : nullptr);
+}
+
+void PhysicsWorld::raycasts(std::span<const Vec3> origins, Vec3 direction, float length, uint32_t layerMask,
+                            std::span<std::optional<RayHit>> hits, const RigidBody* ignore) const {
+    std::fill(hits.begin(), hits.end(), std::nullopt);
+    Vec3 d = direction.normalized();
+    if (!(length > 0) || d == Vec3::zero() || std::none_of(origins.begin(), origins.end(), rayFromSomewhere)) return;
+    length = std::min(length, kMaxRayLength);
+    Impl& m = *impl_;
+    m.syncForQuery();
+    castRays(m.fixed, m.bodies, origins, d, length, layerMask, ignore ? ignore->body_ : nullptr, hits);
 }
 
 void PhysicsWorld::add(Collider& collider) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "platform/math/Vec3.hpp"
 
@@ -45,6 +46,10 @@ public:
     // looking for the ground under its wheels).
     std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float length, uint32_t layerMask,
                                   const RigidBody* ignore = nullptr) const;
+    // Rays alike but for where they start (the follow camera's, across its picture), each hit in
+    // its place in `hits` as raycast() finds it; what they have in common is worked out once.
+    void raycasts(std::span<const Vec3> origins, Vec3 direction, float length, uint32_t layerMask,
+                  std::span<std::optional<RayHit>> hits, const RigidBody* ignore = nullptr) const;
 
     // Registration, called from the components' attached() and detached().
     void add(Collider& collider);
