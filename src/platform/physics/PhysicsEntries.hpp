@@ -134,6 +134,7 @@ struct PhysicsBody : Proxy {
     Bounds rayBox{};                   // where rays look for it: its box as it last moved or changed
     bool rayBoxKnown = false;          // rayBox is that of its present compound at `rayBoxAt`
     btTransform rayBoxAt = btTransform::getIdentity();
+    bool rayBoxStale = true;           // moved, maybe, since: looked at again by the first ray that needs it
     bool gravity = true, freezeRotation = false;  // as last read, to wake it when they change
     bool settingsApplied = false;                  // given to Bullet at least once
     bool resting = false;                          // asleep after the last step, its pose written

@@ -125,17 +125,29 @@ private:
     Vec3 normal_;
 };
 
+// A body's box depends only on its compound and its pose: one at rest keeps it.
+void refreshRayBox(PhysicsBody& b) {
+    b.rayBoxStale = false;
+    const btTransform& pose = b.body->getWorldTransform();
+    if (b.rayBoxKnown && sameBits(pose, b.rayBoxAt)) return;
+    b.rayBox = boundsOf(*b.body);
+    b.rayBoxAt = pose;
+    b.rayBoxKnown = true;
+}
+
 // Rays alike but for their origins, cast together: which of a body's parts they can see, and
 // the ground's layer, are read once for all of them; each walks the grid on its own.
 void castTogether(std::span<RayCaster> rays, FixedColliderGrid& fixed,
                   const std::vector<std::unique_ptr<PhysicsBody>>& bodies, const PhysicsBody* ignore) {
     const RayCaster& like = rays.front();
     // A body's box and pose are looked at only for a part on the rays' layers: the camera's sight
-    // rays pass through the bus, whose layer they do not see.
+    // rays pass through the bus, whose layer they do not see, and its wheels' rays pass it by. So
+    // its box, when it moved, is found again only here.
     for (const auto& b : bodies) {
         if (!b->inWorld || b.get() == ignore) continue;
         auto part = std::find_if(b->parts.begin(), b->parts.end(), [&](const Part& p) { return like.seen(*p.entry); });
         if (part == b->parts.end()) continue;
+        if (b->rayBoxStale) refreshRayBox(*b);
         for (RayCaster& ray : rays) ray.body(*b, part);
     }
     for (RayCaster& ray : rays) fixed.cast(ray, ray.origin(), ray.direction());

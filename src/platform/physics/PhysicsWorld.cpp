@@ -574,20 +574,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         if (syncedFrame != world.time().frameCount) sync();
         // Bodies move in syncs and steps (a ray during a step sees them after it moved them).
         if (bodyBoxesStale) {
-            for (auto& b : bodies)
-                if (b->inWorld) refreshRayBox(*b);
+            for (auto& b : bodies) b->rayBoxStale = true;
             bodyBoxesStale = false;
         }
         fixed.update(colliders);
-    }
-
-    // A body's box depends only on its compound and its pose: one at rest keeps it.
-    static void refreshRayBox(PhysicsBody& b) {
-        const btTransform& pose = b.body->getWorldTransform();
-        if (b.rayBoxKnown && sameBits(pose, b.rayBoxAt)) return;
-        b.rayBox = boundsOf(*b.body);
-        b.rayBoxAt = pose;
-        b.rayBoxKnown = true;
     }
 
     World& world;
