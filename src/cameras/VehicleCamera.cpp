@@ -68,9 +68,10 @@ void VehicleCamera::follow() {
     if (!followed) return;
     zb::Transform& cam = transform();
     float dt = world().time().deltaTime;
-    float yaw = zb::dampAngle(cam.rotation().yaw(), followed->transform().rotation().yaw(), yVelocity,
-                                    smooth, dt);
-    cam.setAngles({Angle, yaw, 0});
+    auto yawOf = [](zb::Quat q) { return q.yaw(); };
+    float yaw = zb::dampAngle(cameraYaw_.of(cam.rotation(), yawOf), targetYaw_.of(followed->transform().rotation(), yawOf),
+                              yVelocity, smooth, dt);
+    cam.setRotation(turn_.of(zb::Vec3{Angle, yaw, 0}, [](zb::Vec3 angles) { return zb::Quat::euler(angles); }));
     zb::Vec3 back = cam.rotation() * zb::Vec3{0, 0, -1};
     zb::Vec3 pivot = followed->transform().position() + zb::Vec3{0, height, 0};
     float reach = sightReach(pivot, cam.right(), back);
