@@ -235,6 +235,21 @@ TEST(RayTable, WorldRaysFindWhatAPlainSearchFinds) {
     }
 }
 
+// Once the cart has moved, rays find it where it went, also when the first ray after the move
+// was on layers that leave it out (its box for rays is then found by the next one).
+TEST(RayTable, RaysFindAMovedBodyWhereItWent) {
+    Town town;
+    town.cart->transform().setPosition({-8, 1, 8});
+    town.world.frame(kStep);
+    EXPECT_FALSE(town.world.physics().raycast({-8, 1, 14}, {0, 0, -1}, 20, 1u << 7));
+    auto hit = town.world.physics().raycast({-8, 1, 14}, {0, 0, -1}, 20, 1u << 0);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->object().name(), "cart");
+    EXPECT_NEAR(hit->distance, 5.5f, tolerance(5.5f));
+    auto left = town.world.physics().raycast({8, 1, -12}, {0, 0, 1}, 20, 1u << 0);
+    EXPECT_TRUE(!left || left->collider->object().name() != "cart");
+}
+
 void expectSameBits(const std::optional<RayHit>& got, const std::optional<RayHit>& want) {
     ASSERT_EQ(got.has_value(), want.has_value());
     if (!got) return;
