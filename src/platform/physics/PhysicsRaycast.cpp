@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "platform/core/SceneObject.hpp"
@@ -40,6 +41,7 @@ public:
             inverse_[i] = direction[i] == 0 ? kHuge : 1 / direction[i];
             from_[i] = origin[i];
         }
+        inverse_[3] = from_[3] = 0;
         limit_ = reachOf(length);
     }
 
@@ -61,14 +63,20 @@ public:
     }
 
     // Whether the ray enters a box: the slab test, with room for rounding, as a box entered beyond
-    // the nearest hit cannot hold a nearer one.
+    // the nearest hit cannot hold a nearer one. The three axes go side by side in the lanes of one
+    // vector (the fourth is left out), each lane's min and max taken as std::min and std::max take
+    // them: a town's rays try a great many boxes.
     bool enters(const Bounds& box) const {
-        const float* v = box.v;
-        float x0 = (v[0] - from_[0]) * inverse_[0], x1 = (v[3] - from_[0]) * inverse_[0];
-        float y0 = (v[1] - from_[1]) * inverse_[1], y1 = (v[4] - from_[1]) * inverse_[1];
-        float z0 = (v[2] - from_[2]) * inverse_[2], z1 = (v[5] - from_[2]) * inverse_[2];
-        float in = std::max(std::max(std::min(x0, x1), std::min(y0, y1)), std::max(std::min(z0, z1), 0.0f));
-        float out = std::min(std::min(std::max(x0, x1), std::max(y0, y1)), std::min(std::max(z0, z1), limit_));
+        Lanes low, high, from, inverse;
+        std::memcpy(&low, box.v, sizeof low);
+        std::memcpy(&high, box.v + 2, sizeof high);
+        high = __builtin_shufflevector(high, high, 1, 2, 3, 0);
+        std::memcpy(&from, from_, sizeof from);
+        std::memcpy(&inverse, inverse_, sizeof inverse);
+        const Lanes a = (low - from) * inverse, b = (high - from) * inverse;
+        const Lanes near = b < a ? b : a, far = a < b ? b : a;
+        const float in = std::max(std::max(near[0], near[1]), std::max(near[2], 0.0f));
+        const float out = std::min(std::min(far[0], far[1]), std::min(far[2], limit_));
         return in <= out;
     }
     float reach() const { return limit_; }
@@ -115,10 +123,11 @@ private:
         return distance < best_ || (distance == best_ && e.serial < nearest_->serial);
     }
 
+    using Lanes = float __attribute__((vector_size(16)));
     static constexpr float kSlack = 1e-4f;
     static constexpr float kHuge = 1e18f;  // for an axis the ray does not move along
     Vec3 origin_, direction_;
-    float from_[3], inverse_[3];
+    float from_[4], inverse_[4];  // the fourth for the box test's lanes
     float best_, limit_;
     uint32_t mask_;
     const ColliderEntry* nearest_;
