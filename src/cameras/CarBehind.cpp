@@ -3,6 +3,6 @@
 void CarBehind::onFrame() {
     zb::SceneObject* followed = player.get();
     if (!followed) return;
-    transform().setPosition(followed->transform().position());
-    transform().setRotation(followed->transform().rotation());
+    const zb::Transform& at = followed->transform();
+    transform().setPose(at.position(), at.rotation());
 }

@@ -30,8 +30,12 @@ void SequenceQueue::add(Running r) {
     std::push_heap(heap->begin(), heap->end(), later);
 }
 
+bool SequenceQueue::due(const Heap& heap, double now) {
+    return !heap.empty() && deadline(heap.front()) <= now + kSlack;
+}
+
 void SequenceQueue::takeDue(Heap& heap, double now, std::vector<Running>& out) {
-    while (!heap.empty() && deadline(heap.front()) <= now + kSlack) {
+    while (due(heap, now)) {
         std::pop_heap(heap.begin(), heap.end(), later);
         out.push_back(std::move(heap.back()));
         heap.pop_back();

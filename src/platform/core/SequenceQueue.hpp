@@ -32,6 +32,10 @@ public:
     // Moves out, in start order, what a frame must look at: every sleeper whose deadline has
     // come and every sequence that waits for something else.
     void takeCandidates(double gameTime, double realTime, std::vector<Running>& out);
+    // Whether takeCandidates would take any: most frames every sequence sleeps.
+    bool anyCandidates(double gameTime, double realTime) const {
+        return !checked_.empty() || due(gameSleepers_, gameTime) || due(realSleepers_, realTime);
+    }
     // Ends the sequences whose owner was destroyed.
     void dropOrphans();
     // Ends every sequence unfinished.
@@ -43,6 +47,7 @@ public:
 private:
     using Heap = std::vector<Running>;
     static void takeDue(Heap& heap, double now, std::vector<Running>& out);
+    static bool due(const Heap& heap, double now);
 
     std::vector<Running> checked_;
     Heap gameSleepers_, realSleepers_;

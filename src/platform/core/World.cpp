@@ -293,6 +293,7 @@ bool World::finishIfEnded(Running& r) {
 
 void World::resumeSequences() {
     if (std::exchange(ownersDied_, false)) sequences_.dropOrphans();
+    if (!sequences_.anyCandidates(time_.time, time_.realTime)) return;
     // Those started during this pass are filed away and wait for the next frame.
     sequences_.takeCandidates(time_.time, time_.realTime, candidates_);
     for (Running& r : candidates_) {
@@ -316,6 +317,7 @@ void World::resumeSequences() {
 // --- destruction and scenes ---------------------------------------------------------------
 
 void World::destroyPending() {
+    if (pendingDestroy_.empty() && removed_.empty()) return;
     std::vector<SceneObject*> due;
     std::erase_if(pendingDestroy_, [&](const PendingDestroy& p) {
         if (!p.object) return true;

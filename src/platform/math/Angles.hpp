@@ -9,6 +9,7 @@ inline constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
 // Angle in 0..360.
 inline float wrap360(float degrees) {
+    if (degrees >= 0 && degrees < 360.0f) return degrees;  // as the remainder would be
     float r = std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;
     return r >= 360.0f ? 0.0f : r;

@@ -7,18 +7,22 @@
 
 namespace zb {
 
-Quat Quat::angleAxis(float degrees, Vec3 axis) {
-    Vec3 n = axis.normalized();
+namespace {
+// About an axis of length 1, which normalising would leave as it is, bit for bit.
+Quat turnAbout(float degrees, Vec3 unit) {
     float half = degrees * kDegToRad * 0.5f;
     float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
 }
+}  // namespace
+
+Quat Quat::angleAxis(float degrees, Vec3 axis) { return turnAbout(degrees, axis.normalized()); }
 
 // A turn of 0 is the identity exactly, so it is left out: most turns are about one axis.
 Quat Quat::euler(Vec3 d) {
-    Quat q = d.y != 0 ? angleAxis(d.y, Vec3::up()) : identity();
-    if (d.x != 0) q = q * angleAxis(d.x, Vec3::right());
-    if (d.z != 0) q = q * angleAxis(d.z, Vec3::forward());
+    Quat q = d.y != 0 ? turnAbout(d.y, Vec3::up()) : identity();
+    if (d.x != 0) q = q * turnAbout(d.x, Vec3::right());
+    if (d.z != 0) q = q * turnAbout(d.z, Vec3::forward());
     return q;
 }
 
