@@ -8,6 +8,14 @@ namespace {
 struct Marker : Behaviour {
     int id = 0;
 };
+// Asks for another object's end when its own comes.
+struct Dooms : Behaviour {
+    Ref<SceneObject> next;
+    float delay = 0;
+    void onDestroy() override {
+        if (next) world().destroy(*next, delay);
+    }
+};
 }  // namespace
 
 TEST(CoreObjects, DestroyedChildKeepsItsIndexUntilTheFrameEnds) {
@@ -62,6 +70,32 @@ TEST(CoreObjects, DestroyWithDelayWaitsForGameTime) {
     EXPECT_EQ(w.find("o"), &o);
     w.frame(kStep);
     EXPECT_FALSE(ref);
+}
+
+// Each goes at its own time, whatever the order the destructions were asked in, and one asked
+// for while others are destroyed is kept to its time too.
+TEST(CoreObjects, DelayedDestructionsEachGoAtTheirTime) {
+    World w;
+    SceneObject& late = w.create("late");
+    SceneObject& early = w.create("early");
+    SceneObject& chained = w.create("chained");
+    auto& dooms = early.add<Dooms>();
+    dooms.next = chained;
+    dooms.delay = 0.5f;
+    w.destroy(late, 2.0f);
+    w.destroy(early, 0.5f);
+    struct Step {
+        int frames;
+        bool late, early, chained;
+    };
+    for (const Step& s : {Step{29, true, true, true}, Step{1, true, false, true}, Step{29, true, false, true},
+                          Step{1, true, false, false}, Step{59, true, false, false}, Step{1, false, false, false}}) {
+        runFrames(w, s.frames);
+        SCOPED_TRACE(testing::Message() << "frame " << w.time().frameCount);
+        EXPECT_EQ(w.find("late") != nullptr, s.late);
+        EXPECT_EQ(w.find("early") != nullptr, s.early);
+        EXPECT_EQ(w.find("chained") != nullptr, s.chained);
+    }
 }
 
 TEST(CoreObjects, UnsetRefIsFalseAndThrowsOnUse) {

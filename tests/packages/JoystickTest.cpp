@@ -96,6 +96,20 @@ TEST_F(JoystickFixture, UnsubscribedListenersAreNotCalled) {
     EXPECT_EQ(events.back(), "Move_Turn_Joystick released");  // the others still hear
 }
 
+// One subscribed by another listener during an event first hears the next event; those
+// subscribed before it hear this one in their order.
+TEST_F(JoystickFixture, AListenerSubscribedDuringAnEventHearsFromTheNext) {
+    std::vector<std::string> heard;
+    stick.onMove([&](const std::string&, Vec2) {
+        heard.push_back("first");
+        if (heard.size() == 1) stick.onMove([&](const std::string&, Vec2) { heard.push_back("late"); });
+    });
+    stick.onMove([&](const std::string&, Vec2) { heard.push_back("second"); });
+    w.input().setStick(Vec2{0, 1});
+    run(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "first", "second", "late"}));
+}
+
 // A finger pressed on the stick drags it: half the zone radius up is half forward, beyond the
 // rim is full deflection; a press that began elsewhere does not grab it; lifting lets go.
 TEST_F(JoystickFixture, AFingerOnTheStickDragsIt) {

@@ -1,6 +1,7 @@
 #include "platform/core/World.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 #include <utility>
 
@@ -123,6 +124,7 @@ void World::destroy(SceneObject& object, float delay) {
         object.transform_.moved();
     }
     pendingDestroy_.push_back({Ref<SceneObject>(object), time_.time + std::max(0.0f, delay)});
+    destroyDue_ = std::min(destroyDue_, pendingDestroy_.back().at);
 }
 
 void World::keepAcrossLoads(SceneObject& object) {
@@ -317,11 +319,15 @@ void World::resumeSequences() {
 // --- destruction and scenes ---------------------------------------------------------------
 
 void World::destroyPending() {
-    if (pendingDestroy_.empty() && removed_.empty()) return;
+    if (removed_.empty() && time_.time + 1e-9 < destroyDue_) return;
     std::vector<SceneObject*> due;
+    destroyDue_ = std::numeric_limits<double>::infinity();
     std::erase_if(pendingDestroy_, [&](const PendingDestroy& p) {
         if (!p.object) return true;
-        if (time_.time + 1e-9 < p.at) return false;
+        if (time_.time + 1e-9 < p.at) {
+            destroyDue_ = std::min(destroyDue_, p.at);
+            return false;
+        }
         due.push_back(p.object.get());
         return true;
     });

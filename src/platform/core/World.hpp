@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,8 @@ private:
     bool ownersDied_ = false;          // objects were destroyed since sequences were last swept
     bool startsDue_ = false;           // an unstarted behaviour came alive since the last start pass
     std::vector<PendingDestroy> pendingDestroy_;
+    // The earliest of their times: until then a frame has none to destroy.
+    double destroyDue_ = std::numeric_limits<double>::infinity();
     std::vector<std::unique_ptr<Component>> removed_;  // freed at the next sweep
     std::function<void()> renderHook_;
     int building_ = 0;

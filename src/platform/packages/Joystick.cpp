@@ -25,15 +25,17 @@ void Joystick::unsubscribe(int listener) {
     std::erase_if(releaseListeners_, [listener](const auto& s) { return s.number == listener; });
 }
 
-// Over the numbers subscribed when the event began, each looked up again before its call: a
-// listener may subscribe or unsubscribe others (a walker hidden by another's handler).
+// Over those subscribed when the event began, each looked up again before its call: a listener
+// may subscribe or unsubscribe others (a walker hidden by another's handler). The list is in
+// the order of the numbers, and one subscribed during the event has a number above all of them.
 template <class Listener, class... Args>
 void Joystick::notify(std::vector<Subscribed<Listener>>& list, const Args&... args) {
-    std::vector<int> numbers;
-    for (const auto& s : list) numbers.push_back(s.number);
-    for (int number : numbers) {
-        auto it = std::find_if(list.begin(), list.end(), [number](const auto& s) { return s.number == number; });
-        if (it == list.end()) continue;
+    if (list.empty()) return;
+    const int last = list.back().number;
+    for (int called = 0;;) {
+        auto it = std::find_if(list.begin(), list.end(), [called](const auto& s) { return s.number > called; });
+        if (it == list.end() || it->number > last) return;
+        called = it->number;
         Listener listener = it->listener;  // a copy: the call may change the list
         listener(args...);
     }
