@@ -131,6 +131,44 @@ TEST(CoreTransform, AWatcherThatLetsAChangePassHearsTheNextOnes) {
     EXPECT_NEAR(Vec3::distance(leaf.transform().position(), {2, 1, 0}), 0, 1e-5f);
 }
 
+// A watcher that will read the pose again is told once, then again only after a read; one that
+// lets changes pass, on a child that joined since, hears each. Their siblings, never read, stay
+// quiet all along.
+TEST(CoreTransform, AWatcherIsToldAgainOnceItsPoseWasRead) {
+    World w;
+    SceneObject& body = w.create("body");
+    for (int i = 0; i < 3; ++i) w.create("part", &body);
+    struct Counter : Transform::Watcher {
+        explicit Counter(bool reads) : reads(reads) {}
+        bool reads;
+        int told = 0;
+        bool placeMayHaveChanged(const Transform&, bool) override {
+            ++told;
+            return reads;
+        }
+    } reader{true}, passer{false};
+    SceneObject& watched = w.create("watched", &body);
+    watched.transform().watch(reader);
+    auto move = [&, x = 0.0f]() mutable { body.transform().setLocalPosition({x += 1, 0, 0}); };
+    watched.transform().position();
+    move();
+    move();
+    EXPECT_EQ(reader.told, 1);
+    watched.transform().position();
+    move();
+    move();
+    EXPECT_EQ(reader.told, 2);
+    body.transform().position();  // the body is read again, none of its parts
+    SceneObject& joined = w.create("joined");
+    joined.transform().watch(passer);
+    joined.transform().setParent(&body, false);
+    move();
+    EXPECT_EQ(passer.told, 2);
+    EXPECT_EQ(reader.told, 2);
+    watched.transform().unwatch(reader);
+    joined.transform().unwatch(passer);
+}
+
 // Setting what is already there, bit for bit, is no change: a scene that re-places still things
 // every frame leaves the caches of their places alone. The least change still counts.
 TEST(CoreTransform, SettingTheSamePoseIsNoChange) {

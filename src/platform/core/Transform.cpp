@@ -13,6 +13,7 @@ void Transform::refresh() const {
         pose_.position = up.position + up.rotation * localPosition_.scaled(up.scale);
         pose_.rotation = up.rotation * localRotation_;
         pose_.scale = up.scale.scaled(localScale_);
+        parent_->transform().childrenHeard_ = false;
     } else {
         pose_ = {localPosition_, localRotation_, localScale_};
     }
@@ -25,9 +26,13 @@ bool Transform::markStale(const Transform& origin, bool poseOnly) {
     stale_ = true;
     bool heard = true;
     for (Watcher* w : watchers_) heard &= w->placeMayHaveChanged(origin, poseOnly);
-    for (SceneObject* c : children_) heard &= c->transform().changed(origin, poseOnly);
-    heard_ = heard;
-    return heard;
+    if (!childrenHeard_) {
+        bool below = true;
+        for (SceneObject* c : children_) below &= c->transform().changed(origin, poseOnly);
+        childrenHeard_ = below;
+    }
+    heard_ = heard && childrenHeard_;
+    return heard_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -65,7 +70,8 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
 
 void Transform::lookAt(Vec3 point, Vec3 up) {
     Vec3 dir = point - position();
-    if (dir.length() > 1e-6f) setRotation(Quat::lookRotation(dir, up));
+    // Normalised here as lookRotation would, from the length already taken.
+    if (float length = dir.length(); length > 1e-6f) setRotation(Quat::lookAlong(dir / length, up));
 }
 
 void Transform::setParent(SceneObject* parent, bool keepWorldPose) {
@@ -77,7 +83,10 @@ void Transform::setParent(SceneObject* parent, bool keepWorldPose) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), &owner_));
     }
     parent_ = parent;
-    if (parent_) parent_->transform().children_.push_back(&owner_);
+    if (parent_) {
+        parent_->transform().children_.push_back(&owner_);
+        parent_->transform().childrenHeard_ = false;
+    }
     moved();
     if (keepWorldPose) {
         setPosition(pos);

@@ -128,6 +128,9 @@ private:
     mutable WorldPose pose_;
     mutable bool stale_ = false;
     bool heard_ = false;  // stale, and every watcher below will read the pose again
+    // Every child stale and heard since the last walk of them, none read or added since: a move
+    // has nothing to tell them (a still body's parts under a moving vehicle).
+    mutable bool childrenHeard_ = false;
     uint64_t revision_ = 0;
 };
 

@@ -28,7 +28,10 @@ Quat Quat::euler(Vec3 d) {
 
 Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.normalized();
-    if (f == Vec3::zero()) return identity();
+    return f == Vec3::zero() ? identity() : lookAlong(f, up);
+}
+
+Quat Quat::lookAlong(Vec3 f, Vec3 up) {
     Vec3 r = up.cross(f).normalized();
     if (r == Vec3::zero()) r = Vec3::right();  // looking straight up or down
     Vec3 u = f.cross(r);

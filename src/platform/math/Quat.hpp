@@ -19,6 +19,8 @@ struct Quat {
     static Quat euler(float pitch, float yaw, float roll) { return euler(Vec3{pitch, yaw, roll}); }
     // Turns +Z towards `forward` keeping `up` up.
     static Quat lookRotation(Vec3 forward, Vec3 up = Vec3::up());
+    // The same for a forward of length 1 (one a caller has normalised already).
+    static Quat lookAlong(Vec3 unitForward, Vec3 up);
     // Normalised linear interpolation along the shorter arc; t is clamped to 0..1.
     static Quat nlerp(Quat a, Quat b, float t);
     static float angle(Quat a, Quat b);
