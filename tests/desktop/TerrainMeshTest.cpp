@@ -167,7 +167,9 @@ TEST(TerrainMesh, PlainTrianglesComeFirstAndSampleOneTexel) {
             EXPECT_EQ(triangles(plain, r, 0, r.indexCount), triangles(unsorted, u, 0, u.indexCount));
             EXPECT_EQ(u.plainIndexCount, 0u);
             EXPECT_GT(r.plainIndexCount, 0u) << "chunk " << c << " detail " << detail;
-            if (c == 0) EXPECT_LT(r.plainIndexCount, r.indexCount - 4 * 6 * (K / TerrainMesh::kSteps[detail]));
+            if (c == 0) {
+                EXPECT_LT(r.plainIndexCount, r.indexCount - 4 * 6 * (K / TerrainMesh::kSteps[detail]));
+            }
             for (const Triangle& t : triangles(plain, r, 0, r.plainIndexCount)) {
                 const auto [lowX, highX] = std::minmax({t[0], t[3], t[6]});
                 const auto [lowZ, highZ] = std::minmax({t[2], t[5], t[8]});
