@@ -45,7 +45,7 @@ const std::string& GameManager::countdown() {
 
 std::string GameManager::countdownText(float seconds) {
     const long whole = shownSecond(seconds);
-    char text[24];
+    char text[48];  // room for the widest long, so the text is never cut
     std::snprintf(text, sizeof text, "0%ld:%02ld", whole / 60, whole % 60);
     return text;
 }

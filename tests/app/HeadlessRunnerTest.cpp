@@ -101,7 +101,9 @@ TEST_P(HeadlessOutcome, ExitsAndSays) {
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     // Once the game has run, whatever the outcome, its trace is closed by the end line.
-    if (!r.out.empty()) EXPECT_EQ(r.trace().back()["type"], "end");
+    if (!r.out.empty()) {
+        EXPECT_EQ(r.trace().back()["type"], "end");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -126,7 +126,7 @@ struct Web::Impl {
     void expireQueued() {
         const auto now = Clock::now();
         auto late = std::stable_partition(queue.begin(), queue.end(), [&](const auto& q) { return q->deadline_ > now; });
-        for (auto it = late; it != queue.end(); ++it, --inFlight) finished.push_back({*it, 0, {}, kQueueTimeout});
+        for (auto it = late; it != queue.end(); ++it, --inFlight) finished.push_back({*it, 0, {}, kQueueTimeout, nullptr});
         queue.erase(late, queue.end());
     }
 
