@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "../core/CoreKit.hpp"
 #include "levels/GameManager.hpp"
@@ -238,6 +241,47 @@ TEST_F(VehicleDrivingTest, WheelRaysPassThroughTriggerZones) {
     run(3);
     EXPECT_GT(at().z, 10);
     EXPECT_NEAR(at().y, height, 0.05f);
+}
+
+// The wheels' rays are cast together, from inside the bus's own box: they find to the bit what
+// each finds alone passing the bus, over a kerb, a tilted plank and a loose crate as it drives.
+TEST_F(VehicleDrivingTest, WheelRaysCastTogetherFindWhatEachFindsAlone) {
+    zb::SceneObject& kerb = world.create("kerb");
+    kerb.transform().setPosition({1.6f, 0.05f, 8});
+    kerb.add<zb::BoxCollider>(Vec3{1.5f, 0.1f, 30});
+    zb::SceneObject& plank = world.create("plank");
+    plank.transform().setPosition({-1.2f, 0.05f, 5});
+    plank.transform().setLocalAngles({8, 20, 0});
+    plank.add<zb::BoxCollider>(Vec3{1.2f, 0.1f, 3});
+    zb::SceneObject& crate = world.create("crate");
+    crate.transform().setPosition({-1.1f, 0.25f, 12});
+    crate.add<zb::BoxCollider>(Vec3{0.5f, 0.5f, 0.5f});
+    crate.add<zb::RigidBody>().mass = 20;
+    const Vec3 wheels[] = {{-1.15f, -0.85f, 2.6f}, {1.15f, -0.85f, 2.6f}, {-1.15f, -0.85f, -2.6f}, {1.15f, -0.85f, -2.6f}};
+    const float length = car->wheelRadius + car->suspensionTravel;
+    world.input().setDrive(0.6f, 0.1f);
+    std::set<std::string> stoodOn;
+    for (int frame = 0; frame < 150; ++frame) {
+        run(1.0f / 60);
+        std::vector<Vec3> from;
+        for (Vec3 w : wheels) from.push_back(bus.transform().transformPoint(w));
+        const Vec3 down = -bus.transform().up();
+        std::vector<std::optional<zb::RayHit>> hits(from.size(), zb::RayHit{});
+        world.physics().raycasts(from, down, length, car->groundMask, hits, &body);
+        for (size_t k = 0; k < from.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " wheel " << k);
+            const auto alone = world.physics().raycast(from[k], down, length, car->groundMask, &body);
+            ASSERT_EQ(hits[k].has_value(), alone.has_value());
+            if (!alone) continue;
+            stoodOn.insert(alone->collider->object().name());
+            EXPECT_EQ(hits[k]->collider, alone->collider);
+            EXPECT_EQ(hits[k]->distance, alone->distance);
+            EXPECT_EQ(hits[k]->point, alone->point);
+            EXPECT_EQ(hits[k]->normal, alone->normal);
+        }
+    }
+    EXPECT_EQ(stoodOn.count("Bus"), 0u);
+    for (const char* name : {"ground", "kerb", "plank"}) EXPECT_EQ(stoodOn.count(name), 1u) << name;
 }
 
 TEST_F(VehicleDrivingTest, SemiAutomaticGearChangesOnlyOnCommand) {

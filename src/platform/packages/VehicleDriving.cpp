@@ -264,9 +264,19 @@ void VehicleDriving::physicsStep(float dt) {
     s.ahead[1] = steered * Vec3::forward();
     s.side[1] = steered * Vec3::right();
     setPedals(s, speed, dt);
+    castWheelRays(s);
     Impulses impulses(*body);
-    for (Wheel& w : wheels_) wheelStep(w, s, impulses, dt);
+    for (size_t i = 0; i < wheels_.size(); ++i) wheelStep(wheels_[i], rayFrom_[i], rayHit_[i], s, impulses, dt);
     impulses.writeTo(*body);
+}
+
+// The wheels' rays share their direction and length: cast together, what they have in common is
+// worked out once.
+void VehicleDriving::castWheelRays(const StepState& s) {
+    rayFrom_.resize(wheels_.size());
+    rayHit_.resize(wheels_.size());
+    for (size_t i = 0; i < wheels_.size(); ++i) rayFrom_[i] = s.centre + s.turn * wheels_[i].local;
+    world().physics().raycasts(rayFrom_, -s.up, s.rayLength, groundMask, rayHit_, s.ignore);
 }
 
 // Bullet judges rest after this step's impulses, and those that hold the bus up on its springs
@@ -297,9 +307,8 @@ void VehicleDriving::setPedals(StepState& s, float speed, float dt) const {
     s.wheelResist = s.resist / n * dt;
 }
 
-void VehicleDriving::wheelStep(Wheel& w, const StepState& s, Impulses& impulses, float dt) {
-    const Vec3 at = s.centre + s.turn * w.local;
-    auto hit = world().physics().raycast(at, -s.up, s.rayLength, groundMask, s.ignore);
+void VehicleDriving::wheelStep(Wheel& w, Vec3 at, const std::optional<RayHit>& hit, const StepState& s,
+                               Impulses& impulses, float dt) {
     const float drop = (hit ? hit->distance : s.rayLength) - wheelRadius;
     if (!sameBits(drop, w.drop)) {
         w.drop = drop;

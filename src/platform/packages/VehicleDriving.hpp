@@ -8,6 +8,7 @@
 #include "platform/core/KeptChild.hpp"
 #include "platform/math/Quat.hpp"
 #include "platform/math/Vec3.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 
 class btRigidBody;
 
@@ -128,10 +129,13 @@ private:
     void physicsStep(float dt);
     bool fallsAsleep(btRigidBody& body, const StepState& s, float dt);
     void setPedals(StepState& s, float speed, float dt) const;
-    void wheelStep(Wheel& w, const StepState& s, Impulses& impulses, float dt);
+    void castWheelRays(const StepState& s);
+    void wheelStep(Wheel& w, Vec3 at, const std::optional<RayHit>& hit, const StepState& s, Impulses& impulses, float dt);
     void placeWheelVisuals(float speed);
 
     std::vector<Wheel> wheels_;
+    std::vector<Vec3> rayFrom_;                  // each wheel's centre this step, where its ray starts
+    std::vector<std::optional<RayHit>> rayHit_;  // and what the ray found
     std::unique_ptr<Action> action_;  // Bullet's per-step hook, while live
     float throttle_ = 0, steering_ = 0;
     float wheelTurn_ = 0, grabAngle_ = 0;
