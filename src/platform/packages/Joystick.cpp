@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/World.hpp"
 #include "platform/physics/RigidBody.hpp"
@@ -69,11 +70,13 @@ void Joystick::walk(SceneObject& figure, float distance) {
     Transform& t = figure.transform();
     Vec3 direction = t.forward() * (distance > 0 ? 1.0f : -1.0f);
     const RigidBody* own = figure.get<RigidBody>();
-    // At the chest for walls, at the knees for beds, tables and counters.
-    for (float height : {kChestHeight, kKneeHeight})
-        if (world().physics().raycast(t.position() + Vec3::up() * height, direction, std::abs(distance) + kBodyRadius,
-                                      ~0u, own))
-            return;
+    // At the chest for walls, at the knees for beds, tables and counters: cast together, as they
+    // differ only in where they start.
+    const Vec3 feet = t.position();
+    const Vec3 from[] = {feet + Vec3::up() * kChestHeight, feet + Vec3::up() * kKneeHeight};
+    std::optional<RayHit> hits[std::size(from)];
+    world().physics().raycasts(from, direction, std::abs(distance) + kBodyRadius, ~0u, hits, own);
+    if (std::ranges::any_of(hits, [](const auto& hit) { return hit.has_value(); })) return;
     t.translate({0, 0, distance});
 }
 
