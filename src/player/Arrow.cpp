@@ -1,5 +1,7 @@
 #include "player/Arrow.hpp"
 
+#include <cstring>
+
 #include "platform/core/World.hpp"
 
 void Arrow::onStart() {
@@ -14,19 +16,22 @@ zb::SceneObject* Arrow::target() const {
     return otherpark.get();
 }
 
-// A look-at towards its own position leaves the arrow as it is. While neither the arrow (nor the
-// bus it rides) nor its target has moved since the last turn, the turn would give the same
-// rotation bit for bit, so it is not worked out again.
+// A look-at towards its own position leaves the arrow as it is.
 void Arrow::onFrame() {
     zb::SceneObject* aim = target();
     if (!aim) {
         object().setShown(false);
         return;
     }
-    const uint64_t aimRevision = aim->transform().revision();
-    if (aim == aimed_.get() && aimRevision == aimRevision_ && transform().revision() == ownRevision_) return;
-    transform().lookAt(aim->transform().position());
-    aimed_ = *aim;
-    aimRevision_ = aimRevision;
-    ownRevision_ = transform().revision();
+    zb::Transform& own = transform();
+    const zb::SceneObject* up = own.parent();
+    Look now{own.position(), aim->transform().position(), up ? up->transform().rotation() : zb::Quat::identity(),
+             own.localRotation()};
+    if (looked_ && sameBits(now, last_)) return;
+    own.lookAt(now.at);
+    now.left = own.localRotation();
+    last_ = now;
+    looked_ = true;
 }
+
+bool Arrow::sameBits(const Look& a, const Look& b) { return std::memcmp(&a, &b, sizeof(Look)) == 0; }

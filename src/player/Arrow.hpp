@@ -1,8 +1,8 @@
 #pragma once
-#include <cstdint>
-
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/math/Quat.hpp"
+#include "platform/math/Vec3.hpp"
 
 // The guide arrow: turns every frame to face the next destination, the route checkpoint, else
 // the parking bay, else the other bay; with none left it hides itself for good. The targets are
@@ -21,8 +21,15 @@ public:
 private:
     zb::SceneObject* target() const;
 
-    // What the last turn faced, and the revisions of both poses right after it.
-    zb::Ref<zb::SceneObject> aimed_;
-    uint64_t aimRevision_ = 0;
-    uint64_t ownRevision_ = 0;
+    // What a look-at turns the arrow to depends only on where it stands, where it looks and how
+    // its parent is turned: while those and the rotation the last look left stay the same bit for
+    // bit, looking again would change nothing. Riding the bus, the arrow's pose is then not
+    // worked out a second time after each turn, as a revision read would.
+    struct Look {
+        zb::Vec3 from, at;
+        zb::Quat parentTurn, left;
+    };
+    static bool sameBits(const Look& a, const Look& b);
+    Look last_{};
+    bool looked_ = false;
 };

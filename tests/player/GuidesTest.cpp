@@ -73,8 +73,8 @@ TEST(Arrow, ATargetAtItsOwnPositionLeavesItsRotation) {
     EXPECT_NEAR(aw.yaw(), 0, 0.1f);
 }
 
-// Riding a bus, the arrow turns whenever the bus, its target or its own rotation changed, to
-// exactly the rotation a fresh look-at gives; with nothing moved it stays as it is.
+// Riding a bus, the arrow turns whenever the bus, its target or its own place or rotation
+// changed, to exactly the rotation a fresh look-at gives; with nothing moved it stays as it is.
 TEST(Arrow, TurnsAfterItsBusOrItsTargetMovedAsAFreshLookAtWould) {
     ArrowWorld aw;
     zb::SceneObject& bus = aw.w.create("Bus");
@@ -97,6 +97,7 @@ TEST(Arrow, TurnsAfterItsBusOrItsTargetMovedAsAFreshLookAtWould) {
         [&] { bus.transform().setPosition({2, 0, -3}); },
         [&] { bus.transform().setAngles({0, 35, 0}); },
         [&] { aw.arrowObject.transform().setAngles({0, 90, 0}); },
+        [&] { aw.arrowObject.transform().setLocalPosition({1, 2.6f, 0}); },
         [] {},
     };
     for (size_t i = 0; i < std::size(moves); ++i) {
