@@ -10,11 +10,14 @@
 
 #include "platform/core/Operations.hpp"
 #include "platform/core/World.hpp"
+#include "platform/packages/VehicleDrivingLanes.hpp"
 #include "platform/physics/RigidBody.hpp"
 
 namespace zb {
 
 namespace {
+
+using lanes::V;
 
 constexpr float kGravity = 9.81f;
 // Share of a wheel's sideways slip its tyre takes out in one step; all of it overshoots, as
@@ -39,7 +42,7 @@ bool sameBits(const T& a, const T& b) {
 }
 
 // Along `v` within the plane of `normal`, unit length.
-inline Vec3 onPlane(Vec3 v, Vec3 normal) { return (v - normal * v.dot(normal)).normalized(); }
+inline V onPlane(V v, V normal) { return lanes::normalized(v - normal * lanes::dot(v, normal)); }
 
 // Whether a push of `along` and `across` is beyond `limit`, as std::hypot would tell: a sum of
 // squares well inside the limit's square cannot round up past it, so hypot is only asked near it.
@@ -189,39 +192,43 @@ void VehicleDriving::placeWheelVisuals(float speed) {
 class VehicleDriving::Impulses {
 public:
     explicit Impulses(const btRigidBody& b)
-        : linear_(vec(b.getLinearVelocity())),
-          angular_(vec(b.getAngularVelocity())),
-          linearFactor_(vec(b.getLinearFactor())),
-          angularFactor_(vec(b.getAngularFactor())),
-          inverseMass_(b.getInvMass()),
-          inertia_{vec(b.getInvInertiaTensorWorld()[0]), vec(b.getInvInertiaTensorWorld()[1]),
-                   vec(b.getInvInertiaTensorWorld()[2])} {}
+        : linear_(lanesOf(b.getLinearVelocity())),
+          angular_(lanesOf(b.getAngularVelocity())),
+          linearFactor_(lanesOf(b.getLinearFactor())),
+          angularFactor_(lanesOf(b.getAngularFactor())),
+          inverseMass_(b.getInvMass()) {
+        const btMatrix3x3& m = b.getInvInertiaTensorWorld();
+        for (int i = 0; i < 3; ++i) inertia_[i] = V{m[0][i], m[1][i], m[2][i], 0};
+    }
 
-    void apply(Vec3 impulse, Vec3 at) {
-        const Vec3 pushed = impulse.scaled(linearFactor_);
+    void apply(V impulse, V at) {
+        const V pushed = impulse * linearFactor_;
         linear_ += pushed * inverseMass_;
-        const Vec3 torque = at.cross(pushed);
-        angular_ += Vec3{inertia_[0].dot(torque), inertia_[1].dot(torque), inertia_[2].dot(torque)}.scaled(angularFactor_);
+        const V torque = lanes::cross(at, pushed);
+        // Each lane a row of the inertia dotted with the torque, in Vec3::dot's order.
+        angular_ += (inertia_[0] * torque[0] + inertia_[1] * torque[1] + inertia_[2] * torque[2]) * angularFactor_;
     }
 
     void writeTo(btRigidBody& b) const {
-        b.setLinearVelocity(bt(linear_));
-        b.setAngularVelocity(bt(angular_));
+        b.setLinearVelocity(bt(lanes::vec(linear_)));
+        b.setAngularVelocity(bt(lanes::vec(angular_)));
     }
 
 private:
-    Vec3 linear_, angular_, linearFactor_, angularFactor_;
+    static V lanesOf(const btVector3& v) { return lanes::of(vec(v)); }
+
+    V linear_, angular_, linearFactor_, angularFactor_;
     float inverseMass_;
-    Vec3 inertia_[3];  // rows of the inverse inertia in the world's frame
+    V inertia_[3];  // columns of the inverse inertia in the world's frame
 };
 
 // What one step knows of the body, shared by its wheels.
 struct VehicleDriving::StepState {
     btRigidBody* body;
     const RigidBody* ignore;
-    Vec3 centre, up, velocity, spin;
+    V centre, up, velocity, spin;
     Quat turn;
-    Vec3 ahead[2], side[2];  // along and across the wheels' facing: the rear ones', the front ones'
+    V ahead[2], side[2];  // along and across the wheels' facing: the rear ones', the front ones'
     float massPerWheel, stiffness, damping, rayLength;
     float drive, resist;  // newtons for the whole vehicle: along the facing, against rolling
     float wheelDrive, wheelResist;  // each wheel's share of them over the step, as impulses
@@ -244,11 +251,11 @@ void VehicleDriving::physicsStep(float dt) {
     StepState s{};
     s.body = body;
     s.ignore = rb;
-    s.centre = vec(body->getWorldTransform().getOrigin());
+    s.centre = lanes::of(vec(body->getWorldTransform().getOrigin()));
     s.turn = quat(body->getWorldTransform().getRotation());
-    s.up = s.turn * Vec3::up();
-    s.velocity = vec(body->getLinearVelocity());
-    s.spin = vec(body->getAngularVelocity());
+    s.up = lanes::turned(s.turn, lanes::of(Vec3::up()));
+    s.velocity = lanes::of(vec(body->getLinearVelocity()));
+    s.spin = lanes::of(vec(body->getAngularVelocity()));
     s.massPerWheel = 1 / body->getInvMass() / static_cast<float>(wheels_.size());
     // Each spring carries its share of the weight at half its travel, damped near critically.
     s.stiffness = s.massPerWheel * kGravity / (0.5f * suspensionTravel);
@@ -256,13 +263,13 @@ void VehicleDriving::physicsStep(float dt) {
     s.rayLength = wheelRadius + suspensionTravel;
     if (fallsAsleep(*body, s, dt)) return;
     grounded_ = 0;
-    s.ahead[0] = s.turn * Vec3::forward();
-    s.side[0] = s.turn * Vec3::right();
-    const float speed = s.velocity.dot(s.ahead[0]);
+    s.ahead[0] = lanes::turned(s.turn, lanes::of(Vec3::forward()));
+    s.side[0] = lanes::turned(s.turn, lanes::of(Vec3::right()));
+    const float speed = lanes::dot(s.velocity, s.ahead[0]);
     frontLock_ = lock(speed);
     const Quat steered = s.turn * Quat::euler(0, steering_ * frontLock_, 0);
-    s.ahead[1] = steered * Vec3::forward();
-    s.side[1] = steered * Vec3::right();
+    s.ahead[1] = lanes::turned(steered, lanes::of(Vec3::forward()));
+    s.side[1] = lanes::turned(steered, lanes::of(Vec3::right()));
     setPedals(s, speed, dt);
     castWheelRays(s);
     Impulses impulses(*body);
@@ -275,15 +282,16 @@ void VehicleDriving::physicsStep(float dt) {
 void VehicleDriving::castWheelRays(const StepState& s) {
     rayFrom_.resize(wheels_.size());
     rayHit_.resize(wheels_.size());
-    for (size_t i = 0; i < wheels_.size(); ++i) rayFrom_[i] = s.centre + s.turn * wheels_[i].local;
-    world().physics().raycasts(rayFrom_, -s.up, s.rayLength, groundMask, rayHit_, s.ignore);
+    for (size_t i = 0; i < wheels_.size(); ++i)
+        rayFrom_[i] = lanes::vec(s.centre + lanes::turned(s.turn, lanes::of(wheels_[i].local)));
+    world().physics().raycasts(rayFrom_, lanes::vec(-s.up), s.rayLength, groundMask, rayHit_, s.ignore);
 }
 
 // Bullet judges rest after this step's impulses, and those that hold the bus up on its springs
 // would never let it see one: the bus judges before them, by Bullet's own thresholds and time.
 bool VehicleDriving::fallsAsleep(btRigidBody& body, const StepState& s, float dt) {
-    const bool still = throttle_ == 0 && s.velocity.length() < body.getLinearSleepingThreshold() &&
-                       s.spin.length() < body.getAngularSleepingThreshold();
+    const bool still = throttle_ == 0 && lanes::length(s.velocity) < body.getLinearSleepingThreshold() &&
+                       lanes::length(s.spin) < body.getAngularSleepingThreshold();
     restFor_ = still ? restFor_ + dt : 0;
     if (restFor_ <= gDeactivationTime) return false;
     body.setActivationState(ISLAND_SLEEPING);
@@ -316,26 +324,27 @@ void VehicleDriving::wheelStep(Wheel& w, Vec3 at, const std::optional<RayHit>& h
     }
     if (!hit) return;
     ++grounded_;
-    const Vec3 r = at - s.centre;
-    const Vec3 pointVelocity = s.velocity + s.spin.cross(r);
-    const float load = std::max(0.0f, s.stiffness * (s.rayLength - hit->distance) - s.damping * pointVelocity.dot(s.up));
+    const V r = lanes::of(at) - s.centre;
+    const V pointVelocity = s.velocity + lanes::cross(s.spin, r);
+    const float load = std::max(0.0f, s.stiffness * (s.rayLength - hit->distance) - s.damping * lanes::dot(pointVelocity, s.up));
     impulses.apply(s.up * (load * dt), r);
 
     // The tyre pushes at the centre's height, so that cornering does not roll the body over.
-    const Vec3 ahead = onPlane(s.ahead[w.steers], hit->normal);
-    const Vec3 side = onPlane(s.side[w.steers], hit->normal);
+    const V normal = lanes::of(hit->normal);
+    const V ahead = onPlane(s.ahead[w.steers], normal);
+    const V side = onPlane(s.side[w.steers], normal);
     float along = s.wheelDrive;
     if (s.resist > 0) {
-        const float stop = pointVelocity.dot(ahead) * s.massPerWheel;
+        const float stop = lanes::dot(pointVelocity, ahead) * s.massPerWheel;
         along -= std::clamp(stop, -s.wheelResist, s.wheelResist);
     }
-    float across = -pointVelocity.dot(side) * s.massPerWheel * kSideCorrection;
+    float across = -lanes::dot(pointVelocity, side) * s.massPerWheel * kSideCorrection;
     const float limit = grip * load * dt;
     if (float total; beyond(along, across, limit, total)) {
         along *= limit / total;
         across *= limit / total;
     }
-    impulses.apply(ahead * along + side * across, r - s.up * r.dot(s.up));
+    impulses.apply(ahead * along + side * across, r - s.up * lanes::dot(r, s.up));
 }
 
 }  // namespace zb
