@@ -1,6 +1,6 @@
-// One physics step and one ray cast in a small world like a level's: a vehicle driving in a
-// circle over a ground slab, 50 static boxes around it and 20 zones on its path; and one step of
-// the driven bus on the play scene's size of terrain, its four wheel rays included.
+// One physics step and ray casts in a small world like a level's: a vehicle driving in a circle
+// over a ground slab, 50 static boxes around it and 20 zones on its path; and one step of the
+// driven bus on the play scene's size of terrain, its four wheel rays included, and one wheel ray.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -113,6 +113,28 @@ void BM_PhysicsRaycast(benchmark::State& state) {
         benchmark::DoNotOptimize(level.world.physics().raycast({0, 1, 0}, {1, 0, 0}, 50, 1u << 8));
 }
 BENCHMARK(BM_PhysicsRaycast);
+
+// Three rays side by side through the ring of boxes, as the follow camera casts them.
+void BM_PhysicsRaycasts(benchmark::State& state) {
+    Level level;
+    const Vec3 from[] = {{0, 1, -0.3f}, {0, 1, 0}, {0, 1, 0.3f}};
+    std::optional<RayHit> hits[3];
+    for (auto _ : state) {
+        level.world.physics().raycasts(from, {1, 0, 0}, 50, 1u << 8, hits);
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_PhysicsRaycasts);
+
+// A wheel's short ray down onto the terrain, past the bus's own body.
+void BM_WheelRaycast(benchmark::State& state) {
+    BusOnTerrain level;
+    Transform& bus = level.bus->object().transform();
+    const Vec3 wheel = bus.position() + bus.rotation() * Vec3{1.15f, -0.85f, 2.6f};
+    const RigidBody* body = level.bus->object().get<RigidBody>();
+    for (auto _ : state) benchmark::DoNotOptimize(level.world.physics().raycast(wheel, {0, -1, 0}, 1.2f, ~0u, body));
+}
+BENCHMARK(BM_WheelRaycast);
 
 }  // namespace
 

@@ -14,7 +14,7 @@ inline int gridSquare(float at, int cells) { return !(at >= 0) ? 0 : at >= float
 // the ray still reaches (less once it has hit something; a negative value stops the walk). A ray
 // from nowhere (NaN or infinite) starts in a square kept within the grid, or visits nothing.
 template <class Visit>
-void walkGrid(float ox, float oz, float dx, float dz, int cellsX, int cellsZ, float reach, Visit&& visit) {
+[[gnu::always_inline]] inline void walkGrid(float ox, float oz, float dx, float dz, int cellsX, int cellsZ, float reach, Visit&& visit) {
     constexpr float kNever = 1e30f;
     // Narrows [enter, leave] to where o + d t lies within 0..size; r is 1 / d.
     auto clip = [](float o, float d, float r, float size, float& enter, float& leave) {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/SceneObject.hpp"
 #include "platform/physics/PhysicsEntries.hpp"
 
 namespace zb {
 
-void FixedColliderGrid::update(const std::vector<std::unique_ptr<ColliderEntry>>& colliders) {
+void FixedColliderGrid::refresh(const std::vector<std::unique_ptr<ColliderEntry>>& colliders) {
     if (layOut_) layOut(colliders);
     else
         for (const ColliderEntry* e : moved_) loosen(*e);
@@ -22,7 +23,7 @@ void FixedColliderGrid::layOut(const std::vector<std::unique_ptr<ColliderEntry>>
     loose_.clear();
     for (const auto& e : colliders) {
         if (!e->inWorld || e->zone || e->owner) continue;
-        (e->kind == ShapeKind::Terrain ? grounds_ : items_).push_back({e.get(), boundsOf(*e->object)});
+        (e->kind == ShapeKind::Terrain ? grounds_ : items_).push_back({e.get(), &e->collider->object(), boundsOf(*e->object)});
     }
     offered_.assign(items_.size(), 0);
     stamp_ = 0;

@@ -11,6 +11,7 @@
 namespace zb {
 
 struct ColliderEntry;
+class SceneObject;
 
 // An axis-aligned box: v[0..2] its low corner, v[3..5] its high one.
 struct Bounds {
@@ -28,6 +29,7 @@ class FixedColliderGrid {
 public:
     struct Item {
         const ColliderEntry* entry;
+        const SceneObject* object;  // its collider's, whose layer a ray reads first
         Bounds box;
     };
 
@@ -43,8 +45,11 @@ public:
             moved_.clear();
         }
     }
-    // Brings the grid up to the colliders' present state, if they changed since.
-    void update(const std::vector<std::unique_ptr<ColliderEntry>>& colliders);
+    // Brings the grid up to the colliders' present state, if they changed since: every ray
+    // asks, and as a rule nothing did.
+    void update(const std::vector<std::unique_ptr<ColliderEntry>>& colliders) {
+        if (layOut_ || !moved_.empty()) refresh(colliders);
+    }
 
     // The ground colliders, tested one by one.
     const std::vector<Item>& grounds() const { return grounds_; }
@@ -75,6 +80,7 @@ private:
         offered_[i] = stamp_;
         ray.offer(items_[i]);
     }
+    void refresh(const std::vector<std::unique_ptr<ColliderEntry>>& colliders);
     void layOut(const std::vector<std::unique_ptr<ColliderEntry>>& colliders);
     void loosen(const ColliderEntry& e);
     void restamp();

@@ -34,14 +34,20 @@ std::optional<ShapeRayHit> rayShape(const ColliderEntry& e, Vec3 origin, Vec3 di
 // floors), the collider registered first, so that the answer does not hang on the order of the
 // search.
 class RayCaster {
+    using Lanes = float __attribute__((vector_size(16)));
+
 public:
     RayCaster(Vec3 origin, Vec3 direction, float length, uint32_t mask)
         : origin_(origin), direction_(direction), best_(length), mask_(mask), nearest_(nullptr), normal_{} {
-        for (int i = 0; i < 3; ++i) {
-            inverse_[i] = direction[i] == 0 ? kHuge : 1 / direction[i];
-            from_[i] = origin[i];
-        }
-        inverse_[3] = from_[3] = 0;
+        // The three axes' inverses side by side, as the box test takes them.
+        const Lanes along{direction.x, direction.y, direction.z, 1}, huge{kHuge, kHuge, kHuge, 0};
+        const Lanes inverse = along == 0 ? huge : 1 / along;
+        std::memcpy(inverse_, &inverse, sizeof inverse_);
+        inverse_[3] = 0;
+        from_[0] = origin.x;
+        from_[1] = origin.y;
+        from_[2] = origin.z;
+        from_[3] = 0;
         limit_ = reachOf(length);
     }
 
@@ -58,8 +64,12 @@ public:
 
     // The layer is read before the box: most rays see few layers.
     void offer(const FixedColliderGrid::Item& item) {
+        if (sees(item)) offerSeen(item);
+    }
+    // One on the ray's layers.
+    void offerSeen(const FixedColliderGrid::Item& item) {
         const ColliderEntry& e = *item.entry;
-        if (seen(e) && enters(item.box)) test(e, e.position, e.rotation);
+        if (enters(item.box)) test(e, e.position, e.rotation);
     }
 
     // Whether the ray enters a box: the slab test, with room for rounding, as a box entered beyond
@@ -87,6 +97,7 @@ public:
     }
 
     bool seen(const ColliderEntry& e) const { return mask_ >> e.collider->object().layer() & 1u; }
+    bool sees(const FixedColliderGrid::Item& item) const { return mask_ >> item.object->layer() & 1u; }
 
     // A body from its first part on the ray's layers on.
     void body(const PhysicsBody& b, std::vector<Part>::const_iterator part) {
@@ -104,7 +115,7 @@ private:
     // A shape on the ray's layers.
     void test(const ColliderEntry& e, Vec3 at, Quat rotation) {
         // Most fixed colliders and the ground stand unturned: their frame is the world's, moved.
-        const bool turned = !same(rotation, Quat::identity());
+        const bool turned = !unturned(rotation);
         Vec3 from = origin_ - at, along = direction_;
         if (turned) {
             Quat toLocal = rotation.inverse();
@@ -123,7 +134,14 @@ private:
         return distance < best_ || (distance == best_ && e.serial < nearest_->serial);
     }
 
-    using Lanes = float __attribute__((vector_size(16)));
+    // same(rotation, Quat::identity()), the four lanes compared at once.
+    static bool unturned(Quat rotation) {
+        Lanes q;
+        std::memcpy(&q, &rotation, sizeof q);
+        const auto equal = q == Lanes{0, 0, 0, 1};
+        return (equal[0] & equal[1] & equal[2] & equal[3]) != 0;
+    }
+
     static constexpr float kSlack = 1e-4f;
     static constexpr float kHuge = 1e18f;  // for an axis the ray does not move along
     Vec3 origin_, direction_;
@@ -161,8 +179,8 @@ void castTogether(std::span<RayCaster> rays, FixedColliderGrid& fixed,
     }
     for (RayCaster& ray : rays) fixed.cast(ray, ray.origin(), ray.direction());
     for (const auto& ground : fixed.grounds())
-        if (like.seen(*ground.entry))
-            for (RayCaster& ray : rays) ray.offer(ground);
+        if (like.sees(ground))
+            for (RayCaster& ray : rays) ray.offerSeen(ground);
 }
 
 }  // namespace

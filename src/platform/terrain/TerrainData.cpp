@@ -35,6 +35,7 @@ TerrainData::TerrainData(int cellsX, int cellsZ, float cellSize, int layers)
     : cellsX_(std::max(cellsX, 1)),
       cellsZ_(std::max(cellsZ, 1)),
       cellSize_(cellSize > 0 ? cellSize : 1),
+      perCell_(1 / cellSize_),
       layers_(std::max(layers, 1)),
       heights_(static_cast<size_t>(cellsX_ + 1) * (cellsZ_ + 1), 0.0f),
       weights_(static_cast<size_t>(cellsX_) * cellsZ_ * layers_, 0.0f) {
@@ -107,8 +108,10 @@ void TerrainData::setLayerWeights(int originX, int originY, const LayerWeights& 
 // The cell's two triangles: the first from its corner (x, z) up to the diagonal, the second from
 // the diagonal to its far corner; the nearer hit wins, the first on a tie.
 std::optional<TerrainData::Hit> TerrainData::rayCell(int x, int z, Vec3 o, Vec3 d, float maxDistance) const {
-    const float s = cellSize_, perCell = 1 / s;
-    const float h00 = height(x, z), h10 = height(x + 1, z), h01 = height(x, z + 1), h11 = height(x + 1, z + 1);
+    const float s = cellSize_, perCell = perCell_;
+    const float* low = &heights_[index(x, z)];
+    const float* high = low + (cellsX_ + 1);
+    const float h00 = low[0], h10 = low[1], h01 = high[0], h11 = high[1];
     const Vec3 from{o.x - x * s, o.y, o.z - z * s};
     const Vec2 first{(h10 - h00) * perCell, (h01 - h00) * perCell}, second{(h11 - h01) * perCell, (h11 - h10) * perCell};
     // A ray whose shadow keeps clear of the diagonal (a wheel's, as a rule) meets only the triangle

@@ -62,6 +62,7 @@ private:
 
     int cellsX_, cellsZ_;
     float cellSize_;
+    float perCell_;  // 1 / cellSize_, for the rays
     int layers_;
     std::vector<float> heights_;
     std::vector<float> weights_;
