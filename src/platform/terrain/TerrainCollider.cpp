@@ -158,10 +158,4 @@ TerrainCollider::HeightRange TerrainCollider::rangeOf(const std::shared_ptr<cons
     return range_;
 }
 
-std::optional<TerrainData::Hit> TerrainCollider::raycast(Vec3 origin, Vec3 direction, float maxDistance) const {
-    const Terrain* t = terrain();
-    if (!t) return std::nullopt;
-    return t->terrainData().raycast(origin + center(), direction, maxDistance);
-}
-
 }  // namespace zb

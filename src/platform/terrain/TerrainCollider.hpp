@@ -3,14 +3,13 @@
 #include <optional>
 
 #include "platform/physics/Collider.hpp"
+#include "platform/terrain/Terrain.hpp"
 #include "platform/terrain/TerrainData.hpp"
 
 class btCollisionShape;
 class btVector3;
 
 namespace zb {
-
-class Terrain;
 
 // Makes the Terrain on its object solid, on its heights as they were at the last physics step.
 // Static only: it takes no part when its object carries a rigid body.
@@ -26,8 +25,13 @@ public:
     static bool groundReaches(const btCollisionShape& shape, const btVector3& aabbMin, const btVector3& aabbMax);
     static bool groundRisesTo(const btCollisionShape& shape, const btVector3& aabbMin, const btVector3& aabbMax,
                               const btVector3& down, float limit);
-    // A ray against the heights, in the collider's frame (its object's, moved by `center`).
-    std::optional<TerrainData::Hit> raycast(Vec3 origin, Vec3 direction, float maxDistance) const;
+    // A ray against the heights, in the collider's frame (its object's, moved by `center`). Every
+    // ray onto the ground comes here: it is inline.
+    std::optional<TerrainData::Hit> raycast(Vec3 origin, Vec3 direction, float maxDistance) const {
+        const Terrain* t = terrain();
+        if (!t) return std::nullopt;
+        return t->terrainData().raycast(origin + center(), direction, maxDistance);
+    }
 
     struct HeightRange {
         float lowest, highest;
