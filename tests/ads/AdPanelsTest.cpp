@@ -173,6 +173,19 @@ TEST_F(AdPanelsWorld, BannersShowAsPanelsThatLeaveTheGameTappable) {
     EXPECT_FALSE(shown("AdMediation/topBanner"));
 }
 
+// The setting is read as it stands at each frame: turned off in play, the banners go at the next
+// frame; turned on again, they come back.
+TEST_F(AdPanelsWorld, PanelsTurnedOffAndOnInPlayFollowAtTheNextFrame) {
+    mediation().showBanner(zb::AdMediation::BannerPosition::Top, zb::AdMediation::BannerSize::Smart);
+    w.frame(kStep);
+    ASSERT_TRUE(shown("AdMediation/topBanner"));
+    for (const char* panels : {"off", "on", "off"}) {
+        w.settings().set("ad-panels", panels);
+        w.frame(kStep);
+        EXPECT_EQ(shown("AdMediation/topBanner"), std::string(panels) == "on") << panels;
+    }
+}
+
 // Off, the mediation keeps its headless behaviour: nothing built, videos close by themselves.
 TEST(AdPanelsOff, NothingShownAndVideosCloseByThemselves) {
     zb::World w;

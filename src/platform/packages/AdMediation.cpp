@@ -43,7 +43,14 @@ AdMediation::Mode AdMediation::mode() const {
     return Mode::Fill;
 }
 
-bool AdMediation::panelsWanted() const { return world().settings().get("ad-panels") == "on"; }
+bool AdMediation::panelsWanted() const {
+    const Settings& settings = world().settings();
+    if (panelsReadAt_ != settings.revision()) {
+        panelsWanted_ = settings.get("ad-panels") == "on";
+        panelsReadAt_ = settings.revision();
+    }
+    return panelsWanted_;
+}
 
 AdPanels& AdMediation::panels() {
     if (!panels_) panels_.emplace(object(), [this] { closeInterstitial(); }, [this] { closeRewardedVideo(); });

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -109,6 +110,9 @@ private:
     bool rectangleShown_ = false;
     std::string debugText_;
     std::optional<AdPanels> panels_;
+    // The "ad-panels" setting as last read, asked every frame: read again once a setting changed.
+    mutable bool panelsWanted_ = false;
+    mutable std::optional<uint64_t> panelsReadAt_;  // the settings' revision then
 };
 
 }  // namespace zb
