@@ -31,7 +31,7 @@ void GameManager::onFrame() {
     else if (damage) takeDamage();
     if (input.held(zb::Key::B)) win = true;
     if (timer > 0 && !stopTime) timer -= world().time().deltaTime;
-    if (zb::Text* text = timeLeft.get()) text->text = countdown();
+    if (zb::Text* text = timeLeft.get(); text && text->text != countdown()) text->text = countdown();
     if (!win && !timerOver && timer <= kTimeOverAt) takeTimeOver();
 }
 
