@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "levels/GameManager.hpp"
 #include "platform/anim/Animator.hpp"
@@ -10,12 +12,15 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr float kReach = 5;
 constexpr float kFade = 0.2f;  // seconds of every cross-fade
 constexpr const char* kEnemyTag = "Enemy";
 
-void fade(zb::SceneObject& o, const char* clip) {
-    if (zb::Animator* a = o.get<zb::Animator>(); a && a->clip() != clip) a->crossFade(clip, kFade);
+// Asked every frame with the clip playing most of the time: the names' lengths are known here.
+void fade(zb::SceneObject& o, std::string_view clip) {
+    if (zb::Animator* a = o.get<zb::Animator>(); a && a->clip() != clip) a->crossFade(std::string(clip), kFade);
 }
 
 }  // namespace
@@ -57,20 +62,20 @@ bool FriendDino::sameBits(const Facing& a, const Facing& b) { return std::memcmp
 
 void FriendDino::attack() {
     if (!Enemy) {
-        fade(object(), "Idle");
+        fade(object(), "Idle"sv);
         if (GM && (GM->Level == 5 || GM->Level == 10) && !wonLevel_) {
             wonLevel_ = true;
             GM->win = true;
         }
         return;
     }
-    fade(object(), "Attack");
+    fade(object(), "Attack"sv);
     if (knockingOut_.get() != Enemy.get()) knockOut(*Enemy);
 }
 
 void FriendDino::knockOut(zb::SceneObject& prey) {
     world().log().write("dig v");
-    fade(prey, "Stand Die");
+    fade(prey, "Stand Die"sv);
     if (auto* marker = prey.get<zb::MinimapMarker>()) marker->on = false;
     knockingOut_ = prey;
     startSequence(dead());
@@ -86,5 +91,5 @@ zb::Coroutine FriendDino::dead() {
 void FriendDino::walk() {
     const bool running = GM && (GM->Level == 9 || GM->Level == 10);
     transform().translate({0, 0, (running ? 6.0f : 4.0f) * world().time().deltaTime});
-    fade(object(), running ? "Run" : "Walk");
+    fade(object(), running ? "Run"sv : "Walk"sv);
 }
