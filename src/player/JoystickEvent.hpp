@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Behaviour.hpp"
@@ -10,7 +11,7 @@
 // only while its walker is shown and enabled.
 class JoystickEvent : public zb::Behaviour {
 public:
-    static constexpr const char* kStickName = "Move_Turn_Joystick";
+    static constexpr std::string_view kStickName = "Move_Turn_Joystick";
 
     zb::Ref<zb::Animator> anim;
     bool sprint = false;
