@@ -51,13 +51,14 @@ public:
         limit_ = reachOf(length);
     }
 
-    RayCaster() = default;  // a place for one, filled by from()
-    // A ray like this one but from `origin`, not yet cast.
-    RayCaster from(Vec3 origin) const {
-        RayCaster ray = *this;
-        ray.origin_ = origin;
-        for (int i = 0; i < 3; ++i) ray.from_[i] = origin[i];
-        return ray;
+    RayCaster() = default;  // a place for one, filled by start()
+    // Makes this a ray like `like` but from `origin`, not yet cast (copied once, in its place).
+    void start(const RayCaster& like, Vec3 origin) {
+        *this = like;
+        origin_ = origin;
+        from_[0] = origin.x;
+        from_[1] = origin.y;
+        from_[2] = origin.z;
     }
     Vec3 origin() const { return origin_; }
     Vec3 direction() const { return direction_; }
@@ -94,6 +95,11 @@ public:
     std::optional<RayHit> hit() const {
         if (!nearest_) return std::nullopt;
         return RayHit{nearest_->collider, origin_ + direction_ * best_, normal_, best_};
+    }
+    // The same, written in its place.
+    void report(std::optional<RayHit>& hit) const {
+        if (nearest_) hit.emplace(RayHit{nearest_->collider, origin_ + direction_ * best_, normal_, best_});
+        else hit.reset();
     }
 
     bool seen(const ColliderEntry& e) const { return mask_ >> e.collider->object().layer() & 1u; }
@@ -138,8 +144,9 @@ private:
     static bool unturned(Quat rotation) {
         Lanes q;
         std::memcpy(&q, &rotation, sizeof q);
-        const auto equal = q == Lanes{0, 0, 0, 1};
-        return (equal[0] & equal[1] & equal[2] & equal[3]) != 0;
+        using Halves = unsigned long long __attribute__((vector_size(16)));
+        const auto equal = reinterpret_cast<Halves>(q == Lanes{0, 0, 0, 1});  // all ones where equal
+        return (equal[0] & equal[1]) == ~0ull;
     }
 
     static constexpr float kSlack = 1e-4f;
@@ -201,12 +208,12 @@ void castRays(FixedColliderGrid& fixed, const std::vector<std::unique_ptr<Physic
     size_t of[kTogether], count = 0;
     auto cast = [&] {
         castTogether({rays, count}, fixed, bodies, ignore);
-        for (size_t i = 0; i < count; ++i) hits[of[i]] = rays[i].hit();
+        for (size_t i = 0; i < count; ++i) rays[i].report(hits[of[i]]);
         count = 0;
     };
     for (size_t i = 0; i < origins.size(); ++i) {
         if (!rayFromSomewhere(origins[i])) continue;
-        rays[count] = like.from(origins[i]);
+        rays[count].start(like, origins[i]);
         of[count++] = i;
         if (count == kTogether) cast();
     }
