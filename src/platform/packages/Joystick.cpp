@@ -42,10 +42,20 @@ void Joystick::notify(std::vector<Subscribed<Listener>>& list, const Args&... ar
     }
 }
 
+// A component of the stick's own object as its lookup would find it: the first of the kind there.
+// One found stays the first while it lives, as components are only added after those there.
+template <class T>
+T* Joystick::own(Ref<T>& kept) const {
+    if (T* found = kept.get()) return found;
+    T* found = object().get<T>();
+    kept = found;
+    return found;
+}
+
 // The finger's offset from the stick's centre while a press that began on the stick is held.
 std::optional<Vec2> Joystick::fingerAxes() {
     const Input& input = world().input();
-    const UiRect* zone = object().get<UiRect>();
+    const UiRect* zone = own(zone_);
     if (zone && input.pointerPressed() && zone->contains(input.pointerPressPosition())) dragging_ = true;
     if (!input.pointerHeld() || !zone) dragging_ = false;
     if (!dragging_) return std::nullopt;
@@ -56,7 +66,7 @@ std::optional<Vec2> Joystick::fingerAxes() {
 }
 
 void Joystick::placeKnob(SceneObject* knob) {
-    const UiRect* zone = object().get<UiRect>();
+    const UiRect* zone = own(zone_);
     UiRect* rect = knob ? knob->get<UiRect>() : nullptr;
     if (!zone || !rect) return;
     Vec2 centre = zone->centre() + Vec2{axes_.x, -axes_.y} * zoneRadius;
@@ -82,7 +92,7 @@ void Joystick::walk(SceneObject& figure, float distance) {
 
 void Joystick::onFrame() {
     // The stick is drawn only while it is on.
-    if (Image* picture = object().get<Image>()) picture->setEnabled(activated);
+    if (Image* picture = own(picture_)) picture->setEnabled(activated);
     SceneObject* knobObject = knob_.in(object());
     if (Image* picture = knobObject ? knobObject->get<Image>() : nullptr) picture->setEnabled(activated);
     std::optional<Vec2> finger = fingerAxes();

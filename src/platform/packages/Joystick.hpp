@@ -10,6 +10,9 @@
 
 namespace zb {
 
+class Image;
+class UiRect;
+
 // The on-screen touch joystick ("Move_Turn_Joystick"): while activated, the stick's axes move
 // the figure bound to them (vertical: forward along its facing; horizontal: turn), and stick
 // moved / released events go to listeners with the stick's name and axes. A picture on its
@@ -51,6 +54,11 @@ private:
     static constexpr float kBodyRadius = 0.35f;   // kept clear of walls
     Vec2 axes_{};
     KeptChild knob_{"knob"};
+    // Its picture and rectangle, asked for every frame and kept (see own()).
+    template <class T>
+    T* own(Ref<T>& kept) const;
+    Ref<Image> picture_;
+    Ref<UiRect> zone_;
     bool held_ = false;
     bool dragging_ = false;
     template <class Listener>
