@@ -187,6 +187,30 @@ TEST(PhysicsZones, HandlersDestroyingHidingAndThrowingAreSafe) {
 
 // A falling crate hits the floor once; both hear of it with the other's collider, the
 // impact speed and contacts whose normals point towards the listener.
+// Every behaviour on the object hears, whatever else it is made of: here two whose behaviour part
+// does not start the object, beside a collider, which is no behaviour, and a plain one.
+TEST(PhysicsZones, EveryBehaviourOnTheObjectHears) {
+    struct Tally {
+        virtual ~Tally() = default;
+        int enters = 0;
+    };
+    struct Counter : Tally, Behaviour {
+        void onZoneEnter(Collider&) override { ++enters; }
+    };
+    World w;
+    SceneObject& z = zone(w, "zone", {}, {2, 2, 2});
+    auto& first = z.add<Counter>();
+    auto& log = z.add<Recorder>();
+    auto& second = z.add<Counter>();
+    SceneObject& bus = kinematicBox(w, "bus", {5, 0, 0});
+    run(w, 2);
+    bus.transform().setPosition({});
+    run(w, 1);
+    EXPECT_EQ(first.enters, 1);
+    EXPECT_EQ(second.enters, 1);
+    EXPECT_EQ(log.events, std::vector<std::string>{"enter bus"});
+}
+
 TEST(PhysicsCollisions, BeginReachesBothObjects) {
     World w;
     SceneObject& floor = place(w, "floor", {0, -0.5f, 0});

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -29,12 +31,32 @@ bool takesPart(const SceneObject& object) {
     return true;
 }
 
-std::vector<Behaviour*> behavioursOf(const SceneObject& object) {
-    std::vector<Behaviour*> out;
-    for (const auto& c : object.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
-    return out;
-}
+// The behaviours among an object's components. A component's type alone says whether it is one
+// and where in it the behaviour lies, so each type is cast once: zone events ask every step that
+// a walker stands in a zone, on both sides.
+class BehaviourTypes {
+public:
+    void gather(const SceneObject& object, std::vector<Behaviour*>& out) {
+        for (const auto& c : object.components())
+            if (Behaviour* b = asBehaviour(*c)) out.push_back(b);
+    }
+
+private:
+    struct Type {
+        const std::type_info* type;
+        bool behaviour;
+        std::ptrdiff_t offset;  // from the component to its behaviour
+    };
+    Behaviour* asBehaviour(Component& c) {
+        const std::type_info* type = &typeid(c);
+        for (const Type& t : types_)
+            if (t.type == type) return t.behaviour ? reinterpret_cast<Behaviour*>(reinterpret_cast<char*>(&c) + t.offset) : nullptr;
+        auto* b = dynamic_cast<Behaviour*>(&c);
+        types_.push_back({type, b != nullptr, b ? reinterpret_cast<char*>(b) - reinterpret_cast<char*>(&c) : 0});
+        return b;
+    }
+    std::vector<Type> types_;
+};
 
 struct Side {
     bool zone;
@@ -556,8 +578,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (flipped)
                 for (ContactPoint& p : collision.contacts) p.normal = -p.normal;
         }
-        for (Behaviour* b : behavioursOf(self->object())) {
-            if (!self || !other) return;
+        // The list is taken as it stands before the first handler runs; one a handler starts
+        // (an event within an event) makes its own.
+        std::vector<Behaviour*> hearers = std::move(spareHearers);
+        hearers.clear();
+        behaviourTypes.gather(self->object(), hearers);
+        for (Behaviour* b : hearers) {
+            if (!self || !other) break;
             if (!b->live()) continue;
             Collider& o = *other;
             switch (e.kind) {
@@ -567,6 +594,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 case EventKind::Begin: world.guarded(*b, "onCollisionBegin", [&] { b->onCollisionBegin(collision); }); break;
             }
         }
+        spareHearers = std::move(hearers);
     }
 
     // Ray casts between steps see what the scene did since, once a frame.
@@ -603,6 +631,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     uint64_t syncedFrame = UINT64_MAX;
     bool bodyBoxesStale = true;
     std::vector<Box> disturbed;  // static colliders' boxes before and after a change, this sync
+    BehaviourTypes behaviourTypes;
+    std::vector<Behaviour*> spareHearers;  // a delivery's list, kept for the next one
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
