@@ -144,3 +144,37 @@ TEST(PhysicsZoneOverlap, WalkerCrossingAZoneEntersStaysAndLeaves) {
     EXPECT_NEAR(log.at[0], -1.25f, 1e-4f);
     EXPECT_NEAR(log.at[2], 1.35f, 1e-4f);
 }
+
+// A walker standing still by a zone keeps its answer only while nothing about the two changes:
+// its capsule grown, the zone shrunk or either one moved, standing, is tried again.
+TEST(PhysicsZoneOverlap, AWalkerStandingStillIsTriedAgainOnceEitherShapeChanges) {
+    struct Log : Behaviour {
+        std::vector<std::string> events;
+        void onZoneEnter(Collider&) override { events.push_back("enter"); }
+        void onZoneLeave(Collider&) override { events.push_back("leave"); }
+    };
+    World w;
+    SceneObject& zone = w.create("zone");
+    auto& room = zone.add<BoxCollider>(Vec3{2, 2, 2}, true);
+    SceneObject& walker = w.create("walker");
+    walker.transform().setPosition({1.35f, 0, 0});  // 5 cm off the zone's face
+    auto& capsule = walker.add<CapsuleCollider>(0.3f, 1.8f);
+    auto& rb = walker.add<RigidBody>();
+    rb.isKinematic = true;
+    rb.useGravity = false;
+    auto& log = walker.add<Log>();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) w.frame(0.02f);
+    };
+    frames(5);
+    EXPECT_TRUE(log.events.empty());
+    capsule.setRadius(0.4f);
+    frames(5);
+    room.setSize({1.8f, 2, 2});
+    frames(5);
+    walker.transform().setPosition({1.15f, 0, 0});
+    frames(5);
+    zone.transform().setPosition({-0.5f, 0, 0});
+    frames(5);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter", "leave", "enter", "leave"}));
+}

@@ -1,8 +1,12 @@
 #include "platform/physics/ZoneDispatcher.hpp"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <array>
+#include <cstring>
 #include <new>
+#include <memory>
 
 #include "platform/physics/PhysicsEntries.hpp"
 
@@ -27,8 +31,36 @@ bool overlapOnly(const btCollisionObjectWrapper& a, const btCollisionObjectWrapp
            (isRound(ta) || isRound(tb));
 }
 
+// What an overlap test of one of the shapes tried here depends on, to the bit: its kind, size,
+// margin and scale, and where it stands.
+class Placed {
+public:
+    Placed(const btConvexShape& shape, const btTransform& at) {
+        const auto& s = static_cast<const btConvexInternalShape&>(shape);
+        const int type = s.getShapeType();
+        const int axis = type == CAPSULE_SHAPE_PROXYTYPE ? static_cast<const btCapsuleShape&>(s).getUpAxis() : -1;
+        const btScalar margin = s.getMargin();
+        float* out = bits_.data();
+        auto put = [&](const void* p, size_t n) {
+            std::memcpy(out, p, n);
+            out += n / sizeof(float);
+        };
+        put(&type, sizeof type);
+        put(&axis, sizeof axis);
+        put(&margin, sizeof margin);
+        for (const btVector3* v : {&s.getImplicitShapeDimensions(), &s.getLocalScalingNV(), &at.getOrigin(),
+                                   &at.getBasis()[0], &at.getBasis()[1], &at.getBasis()[2]})
+            put(v->m_floats, 3 * sizeof(float));
+    }
+    bool operator==(const Placed& o) const { return std::memcmp(bits_.data(), o.bits_.data(), sizeof bits_) == 0; }
+
+private:
+    std::array<float, 21> bits_;
+};
+
 // Keeps its own manifold, as Bullet's tests do, with one point in it while the two overlap and
-// none otherwise; the point's place means nothing, its depth below zero says "touching".
+// none otherwise; the point's place means nothing, its depth below zero says "touching". Two
+// shapes standing as they stood at the last test overlap as they did (a walker waiting in a zone).
 class ZoneOverlap : public btCollisionAlgorithm {
 public:
     explicit ZoneOverlap(const btCollisionAlgorithmConstructionInfo& ci) : btCollisionAlgorithm(ci) {}
@@ -41,9 +73,7 @@ public:
         if (!manifold_) manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
         out->setPersistentManifold(manifold_);
         manifold_->clearManifold();
-        const auto& sa = *static_cast<const btConvexShape*>(a->getCollisionShape());
-        const auto& sb = *static_cast<const btConvexShape*>(b->getCollisionShape());
-        if (!shapesOverlap(sa, a->getWorldTransform(), sb, b->getWorldTransform())) return;
+        if (!overlap(*a, *b)) return;
         const btVector3& onB = b->getWorldTransform().getOrigin();
         btVector3 normal = a->getWorldTransform().getOrigin() - onB;
         normal = normal.fuzzyZero() ? btVector3(0, 1, 0) : normal.normalized();
@@ -58,8 +88,25 @@ public:
     }
 
 private:
+    bool overlap(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+        const auto& sa = *static_cast<const btConvexShape*>(a.getCollisionShape());
+        const auto& sb = *static_cast<const btConvexShape*>(b.getCollisionShape());
+        Placed pa(sa, a.getWorldTransform()), pb(sb, b.getWorldTransform());
+        if (last_ && last_->a == pa && last_->b == pb) return last_->overlap;
+        const bool overlap = shapesOverlap(sa, a.getWorldTransform(), sb, b.getWorldTransform());
+        last_ = std::make_unique<Last>(Last{pa, pb, overlap});
+        return overlap;
+    }
+
+    struct Last {
+        Placed a, b;
+        bool overlap;
+    };
     btPersistentManifold* manifold_ = nullptr;
+    std::unique_ptr<Last> last_;  // held apart: Bullet's pool has room for its own tests' size only
 };
+
+static_assert(sizeof(ZoneOverlap) <= sizeof(btCompoundCollisionAlgorithm));
 
 }  // namespace
 
