@@ -10,6 +10,7 @@
 #include "platform/physics/BoxTree.hpp"
 #include "platform/physics/BulletWorld.hpp"
 #include "platform/physics/ContactSolver.hpp"
+#include "platform/physics/ZoneDispatcher.hpp"
 
 using namespace zb;
 
@@ -17,10 +18,10 @@ namespace {
 
 // A world of a floor, a ball at rest in the air (it falls asleep), a spinning bar far off, two
 // balls side by side until one is sent away, and a kinematic box that comes to wake and push the
-// sleeping ball: in Bullet's own world, or in ours with our broadphase.
+// sleeping ball: in Bullet's own world, or in ours with our broadphase and dispatcher.
 struct Scene {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     ContactSolver solver;
     btBoxShape slab{{20, 0.5f, 20}}, bar{{0.4f, 0.3f, 1.5f}}, crate{{0.5f, 0.5f, 0.5f}};
@@ -29,12 +30,14 @@ struct Scene {
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::unique_ptr<btDiscreteDynamicsWorld> world;  // gone first, letting go of the bodies
 
-    explicit Scene(bool ours) : broadphase(ours ? std::make_unique<BoxTree>() : std::make_unique<btDbvtBroadphase>()) {
+    explicit Scene(bool ours)
+        : dispatcher(ours ? std::make_unique<ZoneDispatcher>(&config) : std::make_unique<btCollisionDispatcher>(&config)),
+          broadphase(ours ? std::make_unique<BoxTree>() : std::make_unique<btDbvtBroadphase>()) {
         if (ours)
-            world = std::make_unique<BulletWorld>(&dispatcher, broadphase.get(), &solver, &config, [](const btCollisionObject& o) {
+            world = std::make_unique<BulletWorld>(dispatcher.get(), broadphase.get(), &solver, &config, [](const btCollisionObject& o) {
                 return o.isStaticObject() && !o.isKinematicObject();
             });
-        else world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, broadphase.get(), &solver, &config);
+        else world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), &solver, &config);
         world->setGravity({0, -10, 0});
         floor.setCollisionShape(&slab);
         floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, -0.5f, 0}));
@@ -90,7 +93,8 @@ struct Scene {
 
 }  // namespace
 
-// Our world's passes over the bodies that can move, its islands of one among them, step by step
+// Our world's passes over the bodies that can move, its islands of one among them and its pass over
+// the broadphase's pairs, step by step
 // as Bullet's own world, to the bit: a body falling asleep in the air, woken and pushed by a
 // kinematic box, a body spinning, two bodies whose boxes overlap until one leaves.
 TEST(BulletWorld, StepsAsBulletsWorldDoes) {

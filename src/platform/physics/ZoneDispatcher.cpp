@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 #include <memory>
 
 #include "platform/physics/PhysicsEntries.hpp"
@@ -116,6 +117,33 @@ btCollisionAlgorithm* ZoneDispatcher::findAlgorithm(const btCollisionObjectWrapp
         return btCollisionDispatcher::findAlgorithm(a, b, shared, type);
     btCollisionAlgorithmConstructionInfo ci(this, 0);
     return new (allocateCollisionAlgorithm(sizeof(ZoneOverlap))) ZoneOverlap(ci);
+}
+
+// Bullet's pass, for its hashed pair cache, asks its near callback about each pair in the cache's
+// order, none of them let go; another cache, callback or way of dispatching is left to it.
+void ZoneDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                               btDispatcher* dispatcher) {
+    if (info.m_deterministicOverlappingPairs || info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE ||
+        getNearCallback() != defaultNearCallback || typeid(*pairs) != typeid(btHashedOverlappingPairCache))
+        return btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+    auto& cache = static_cast<btHashedOverlappingPairCache&>(*pairs);
+    btBroadphasePairArray& array = cache.btHashedOverlappingPairCache::getOverlappingPairArray();
+    for (int i = 0; i < array.size(); ++i) meet(array[i], info);
+}
+
+// Bullet's default near callback, for a discrete step: a pair with an awake side and no objection
+// from either gets its test (made once, kept on the pair) on the two as they stand.
+void ZoneDispatcher::meet(btBroadphasePair& pair, const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!a->isActive() && !b->isActive()) return;
+    if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return;
+    btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+    if (!pair.m_algorithm) pair.m_algorithm = findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+    btManifoldResult result(&wa, &wb);
+    pair.m_algorithm->processCollision(&wa, &wb, info, &result);
 }
 
 // The distance between the shapes' cores (a capsule's segment, a sphere's centre, a box less its
