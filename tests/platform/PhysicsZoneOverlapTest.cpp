@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -34,6 +35,15 @@ bool bulletSaysOverlap(const btConvexShape& a, const btTransform& ta, const btCo
     btPointCollector out;
     gjk.getClosestPoints(in, out, nullptr);
     return out.m_hasResult && out.m_distance <= 0;
+}
+
+// The distance search between the shapes' cores alone, the depth search should it fail.
+bool coresOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults r;
+    const btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, r)) return r.distance <= a.getMargin() + b.getMargin();
+    if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    return btGjkEpaSolver2::Penetration(&a, ta, &b, tb, guess, r);
 }
 
 btBoxShape box(btVector3 half, btScalar margin = 0.04f) {
@@ -104,6 +114,35 @@ TEST(PhysicsZoneOverlap, AgreesWithBulletsContactTestAcrossASweep) {
                 if (shapesOverlap(*z, zoneAt, walker, walkerAt) != bullet) ++differ;
             }
     EXPECT_GT(tried, 5000);
+    EXPECT_EQ(differ, 0);
+}
+
+// A capsule that is clearly in or clearly clear of a box is answered without the distance
+// search, and the answer is the search's own: capsules of each upright, lying or leaning, round
+// turned boxes of several sizes and margins, from deep inside to well away.
+TEST(PhysicsZoneOverlap, CapsuleAgainstBoxAnswersAsTheDistanceSearch) {
+    const btCapsuleShape upright(0.3f, 1.2f), thin(0.05f, 2);
+    const btCapsuleShapeX lying(0.25f, 0.8f);
+    const btBoxShape room = box({1, 1, 1}), slab = box({3, 0.2f, 2}, 0.01f), post = box({0.1f, 2, 0.1f}, 0.08f);
+    const btConvexShape* capsules[] = {&upright, &thin, &lying};
+    const btBoxShape* boxes[] = {&room, &slab, &post};
+    int differ = 0, tried = 0;
+    uint32_t seed = 12345;
+    auto next = [&](btScalar lo, btScalar hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * btScalar(seed >> 8) / btScalar(1 << 24);
+    };
+    for (const btConvexShape* c : capsules)
+        for (const btBoxShape* b : boxes)
+            for (int i = 0; i < 3000; ++i) {
+                const btTransform boxAt = at({next(-1, 1), next(-1, 1), next(-1, 1)}, next(0, 360), next(0, 90));
+                const btTransform capsuleAt = at({next(-4, 4), next(-3, 3), next(-4, 4)}, next(0, 360), next(0, 180));
+                const bool search = coresOverlap(*b, boxAt, *c, capsuleAt);
+                ++tried;
+                if (shapesOverlap(*b, boxAt, *c, capsuleAt) != search || shapesOverlap(*c, capsuleAt, *b, boxAt) != search)
+                    ++differ;
+            }
+    EXPECT_EQ(tried, 27000);
     EXPECT_EQ(differ, 0);
 }
 

@@ -3,11 +3,14 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
-#include <new>
-#include <typeinfo>
 #include <memory>
+#include <new>
+#include <optional>
+#include <typeinfo>
 
 #include "platform/physics/PhysicsEntries.hpp"
 
@@ -146,10 +149,62 @@ void ZoneDispatcher::meet(btBroadphasePair& pair, const btDispatcherInfo& info) 
     pair.m_algorithm->processCollision(&wa, &wb, info, &result);
 }
 
+namespace {
+
+constexpr btScalar kSure = 0.01f;  // how far from touching a capsule and a box are judged alone
+constexpr int kNarrowings = 16;    // of the search along the capsule's segment
+
+// A capsule's segment against a box's core, in the box's frame: the square of the distance from
+// the segment's point at t to the core is convex in t, so a golden-section search finds it, its
+// last interval bounding how far over the true distance it may be.
+std::optional<bool> surely(const btCapsuleShape& capsule, const btTransform& ct, const btBoxShape& box,
+                           const btTransform& bt) {
+    btVector3 tip(0, 0, 0);
+    tip[capsule.getUpAxis()] = capsule.getHalfHeight();
+    const btVector3 from = bt.invXform(ct(tip)), along = bt.invXform(ct(-tip)) - from;
+    const btVector3& half = box.getImplicitShapeDimensions();
+    auto gap = [&](btScalar t) {
+        const btVector3 p = from + along * t;
+        btScalar sum = 0;
+        for (int i = 0; i < 3; ++i)
+            if (const btScalar out = std::fabs(p[i]) - half[i]; out > 0) sum += out * out;
+        return sum;
+    };
+    const btScalar golden = 0.618034f;
+    btScalar lo = 0, hi = 1, x1 = hi - golden, x2 = lo + golden, f1 = gap(x1), f2 = gap(x2);
+    for (int i = 0; i < kNarrowings; ++i) {
+        if (f1 < f2) {
+            hi = x2, x2 = x1, f2 = f1, x1 = hi - golden * (hi - lo), f1 = gap(x1);
+        } else {
+            lo = x1, x1 = x2, f1 = f2, x2 = lo + golden * (hi - lo), f2 = gap(x2);
+        }
+    }
+    const btScalar found = std::sqrt(std::min({f1, f2, gap(0), gap(1)}));
+    const btScalar over = along.length() * (hi - lo), reach = capsule.getMargin() + box.getMargin();
+    if (!std::isfinite(found) || !std::isfinite(over)) return std::nullopt;
+    if (found < reach - kSure) return true;
+    if (found - over > reach + kSure) return false;
+    return std::nullopt;
+}
+
+// A capsule against a box answered without the distance search, either way round, if it is sure.
+std::optional<bool> surely(const btConvexShape& a, const btTransform& at, const btConvexShape& b, const btTransform& bt) {
+    const int ta = a.getShapeType(), tb = b.getShapeType();
+    if (ta == CAPSULE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE)
+        return surely(static_cast<const btCapsuleShape&>(a), at, static_cast<const btBoxShape&>(b), bt);
+    if (ta == BOX_SHAPE_PROXYTYPE && tb == CAPSULE_SHAPE_PROXYTYPE)
+        return surely(static_cast<const btCapsuleShape&>(b), bt, static_cast<const btBoxShape&>(a), at);
+    return std::nullopt;
+}
+
+}  // namespace
+
 // The distance between the shapes' cores (a capsule's segment, a sphere's centre, a box less its
 // margin) against their margins, without the depth search that only an overlap needs; should the
-// distance search fail, the full test decides.
+// distance search fail, the full test decides. A capsule clearly in or clearly clear of a box
+// (farther than the search's rounding from touching) needs no search at all.
 bool shapesOverlap(const btConvexShape& a, const btTransform& at, const btConvexShape& b, const btTransform& bt) {
+    if (const std::optional<bool> sure = surely(a, at, b, bt)) return *sure;
     btGjkEpaSolver2::sResults r;
     const btVector3 guess = bt.getOrigin() - at.getOrigin();
     if (btGjkEpaSolver2::Distance(&a, at, &b, bt, guess, r)) return r.distance <= a.getMargin() + b.getMargin();
