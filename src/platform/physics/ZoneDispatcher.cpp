@@ -98,7 +98,8 @@ private:
         Placed pa(sa, a.getWorldTransform()), pb(sb, b.getWorldTransform());
         if (last_ && last_->a == pa && last_->b == pb) return last_->overlap;
         const bool overlap = shapesOverlap(sa, a.getWorldTransform(), sb, b.getWorldTransform());
-        last_ = std::make_unique<Last>(Last{pa, pb, overlap});
+        if (last_) *last_ = Last{pa, pb, overlap};
+        else last_ = std::make_unique<Last>(Last{pa, pb, overlap});  // once: a moving walker misses every step
         return overlap;
     }
 
